@@ -1,0 +1,93 @@
+// Walks a directory of 10,000 files through each build's natives and through
+// bare FindFirstFileA/FindNextFileA in the same process, and prints entries
+// per second and the ratio of the two.
+//   bench_find_file [DIR]   (DIR is filled with 10,000 files when empty)
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "vm.h"
+
+namespace {
+constexpr int kFiles = 10000;
+constexpr int kRounds = 5;
+
+double seconds()
+{
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return double(c.QuadPart) / double(f.QuadPart);
+}
+
+long bareWalk(const std::string& pattern)
+{
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    long n = 1;
+    while (FindNextFileA(h, &d)) ++n;
+    FindClose(h);
+    return n;
+}
+
+long nativeWalk(host::Vm& vm, host::Ref pattern, host::Ref handle, host::Ref attrs, host::Ref name)
+{
+    if (vm.call("nativeFindFirstFile", {pattern, handle, attrs, name}) != 0) return 0;
+    int32_t search = vm.intAt(handle, 0);
+    long n = 1;
+    while (vm.call("nativeFindNextFile", {search, attrs, name}) == 0) ++n;
+    vm.call("nativeFindClose", {search});
+    return n;
+}
+}
+
+int main(int argc, char** argv)
+{
+    std::string dir;
+    if (argc > 1) {
+        dir = argv[1];
+    } else {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        dir = std::string(temp) + "trovask-bench";
+    }
+    CreateDirectoryA(dir.c_str(), nullptr);
+    std::string pattern = dir + "\\*";
+    if (bareWalk(pattern) < kFiles) {
+        for (int i = 0; i < kFiles; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "\\file-%05d.dat", i);
+            HANDLE h = CreateFileA((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        }
+    }
+
+    // Best of several rounds for each, interleaved so both see the same cache.
+    double bare = 1e9;
+    long bareEntries = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        double t = seconds();
+        bareEntries = bareWalk(pattern);
+        bare = std::min(bare, seconds() - t);
+    }
+    std::printf("%-10s %8ld entries  %12.0f entries/s\n", "bare", bareEntries, bareEntries / bare);
+    for (const std::string& build : host::buildNames()) {
+        host::Vm vm(host::loadBuild(build));
+        if (vm.jni()) vm.jvm()->recordCalls = false;
+        double best = 1e9;
+        long entries = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            host::Ref p = vm.string(pattern), handle = vm.intArray(1), attrs = vm.intArray(1), name = vm.stringArray(1);
+            double t = seconds();
+            entries = nativeWalk(vm, p, handle, attrs, name);
+            best = std::min(best, seconds() - t);
+            double b = seconds();
+            bareWalk(pattern);
+            bare = std::min(bare, seconds() - b);
+        }
+        std::printf("%-10s %8ld entries  %12.0f entries/s  ratio %.3f\n", build.c_str(), entries, entries / best, best / bare);
+    }
+    return 0;
+}

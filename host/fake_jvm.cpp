@@ -1,0 +1,251 @@
+#include "fake_jvm.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace host {
+namespace {
+
+// Every slot the library must never call aborts, naming its index.
+template <size_t I>
+void JNICALL unexpectedFunction()
+{
+    std::fprintf(stderr, "fake JVM: unexpected JNI function at table slot %u\n", static_cast<unsigned>(I));
+    std::abort();
+}
+
+template <size_t... I>
+void fillUnexpected(void** slots, std::index_sequence<I...>)
+{
+    ((slots[I] = reinterpret_cast<void*>(&unexpectedFunction<I>)), ...);
+}
+
+const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring s, jboolean* isCopy)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("GetStringUTFChars");
+    JavaObject* o = vm->checked(s, JavaObject::String, "GetStringUTFChars");
+    if (!o) return nullptr;
+    if (vm->failNextStringChars) { vm->failNextStringChars = false; return nullptr; }
+    char* copy = static_cast<char*>(std::malloc(o->utf.size() + 1));
+    std::memcpy(copy, o->utf.c_str(), o->utf.size() + 1);
+    if (isCopy) *isCopy = JNI_TRUE;
+    ++vm->outstandingStringChars;
+    return copy;
+}
+
+void JNICALL ReleaseStringUTFChars(JNIEnv* env, jstring s, const char* chars)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("ReleaseStringUTFChars");
+    if (!vm->checked(s, JavaObject::String, "ReleaseStringUTFChars")) return;
+    if (!chars) { vm->violation("ReleaseStringUTFChars of null chars"); return; }
+    --vm->outstandingStringChars;
+    std::free(const_cast<char*>(chars));
+}
+
+jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("NewStringUTF");
+    if (!vm->pendingException.empty()) vm->violation("NewStringUTF with an exception pending");
+    if (!utf) { vm->violation("NewStringUTF of null"); return nullptr; }
+    if (vm->failNextNewString) { vm->failNextNewString = false; return nullptr; }
+    return vm->newString(utf);
+}
+
+jsize JNICALL GetArrayLength(JNIEnv* env, jarray a)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("GetArrayLength");
+    if (!a) { vm->violation("GetArrayLength of null"); return 0; }
+    JavaObject* o = FakeJvm::object(a);
+    if (o->kind == JavaObject::String) { vm->violation("GetArrayLength of a string"); return 0; }
+    return static_cast<jsize>(o->length);
+}
+
+jobject JNICALL GetObjectArrayElement(JNIEnv* env, jobjectArray a, jsize index)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("GetObjectArrayElement");
+    JavaObject* o = vm->checked(a, JavaObject::ObjectArray, "GetObjectArrayElement");
+    if (!o) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= o->length) { vm->throwIndex(); return nullptr; }
+    return reinterpret_cast<jobject>(o->objects[index]);
+}
+
+void JNICALL SetObjectArrayElement(JNIEnv* env, jobjectArray a, jsize index, jobject value)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("SetObjectArrayElement");
+    JavaObject* o = vm->checked(a, JavaObject::ObjectArray, "SetObjectArrayElement");
+    if (!o) return;
+    if (index < 0 || static_cast<size_t>(index) >= o->length) { vm->throwIndex(); return; }
+    o->objects[index] = FakeJvm::object(value);
+}
+
+jint* JNICALL GetIntArrayElements(JNIEnv* env, jintArray a, jboolean* isCopy)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("GetIntArrayElements");
+    JavaObject* o = vm->checked(a, JavaObject::IntArray, "GetIntArrayElements");
+    if (!o) return nullptr;
+    if (vm->failNextIntElements) { vm->failNextIntElements = false; return nullptr; }
+    if (isCopy) *isCopy = JNI_FALSE;
+    ++o->pins;
+    // Pinned in place, so a write past the end lands on the guard words.
+    return reinterpret_cast<jint*>(o->ints.data() + kGuardWords);
+}
+
+void JNICALL ReleaseIntArrayElements(JNIEnv* env, jintArray a, jint* elements, jint mode)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("ReleaseIntArrayElements");
+    JavaObject* o = vm->checked(a, JavaObject::IntArray, "ReleaseIntArrayElements");
+    if (!o) return;
+    if (reinterpret_cast<int32_t*>(elements) != o->ints.data() + kGuardWords)
+        vm->violation("ReleaseIntArrayElements of elements not from this array");
+    if (mode != 0) vm->violation("ReleaseIntArrayElements with mode " + std::to_string(mode));
+    if (o->pins <= 0) vm->violation("ReleaseIntArrayElements without a matching Get");
+    else --o->pins;
+}
+
+void JNICALL SetIntArrayRegion(JNIEnv* env, jintArray a, jsize start, jsize length, const jint* values)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("SetIntArrayRegion");
+    JavaObject* o = vm->checked(a, JavaObject::IntArray, "SetIntArrayRegion");
+    if (!o) return;
+    if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > o->length) {
+        vm->throwIndex();
+        return;
+    }
+    for (jsize i = 0; i < length; ++i) o->ints[kGuardWords + start + i] = values[i];
+}
+
+void JNICALL SetLongArrayRegion(JNIEnv* env, jlongArray a, jsize start, jsize length, const jlong* values)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("SetLongArrayRegion");
+    JavaObject* o = vm->checked(a, JavaObject::LongArray, "SetLongArrayRegion");
+    if (!o) return;
+    if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > o->length) {
+        vm->throwIndex();
+        return;
+    }
+    for (jsize i = 0; i < length; ++i) o->longs[kGuardWords + start + i] = values[i];
+}
+
+struct FunctionTable {
+    JNINativeInterface_ table;
+    FunctionTable()
+    {
+        constexpr size_t slots = sizeof(JNINativeInterface_) / sizeof(void*);
+        fillUnexpected(reinterpret_cast<void**>(&table), std::make_index_sequence<slots>{});
+        table.GetStringUTFChars = GetStringUTFChars;
+        table.ReleaseStringUTFChars = ReleaseStringUTFChars;
+        table.NewStringUTF = NewStringUTF;
+        table.GetArrayLength = GetArrayLength;
+        table.GetObjectArrayElement = GetObjectArrayElement;
+        table.SetObjectArrayElement = SetObjectArrayElement;
+        table.GetIntArrayElements = GetIntArrayElements;
+        table.ReleaseIntArrayElements = ReleaseIntArrayElements;
+        table.SetIntArrayRegion = SetIntArrayRegion;
+        table.SetLongArrayRegion = SetLongArrayRegion;
+    }
+};
+
+const JNINativeInterface_* functionTable()
+{
+    static const FunctionTable table;
+    return &table.table;
+}
+
+}  // namespace
+
+FakeJvm::FakeJvm() { env_.functions = functionTable(); }
+
+FakeJvm::~FakeJvm() = default;
+
+void FakeJvm::record(const char* name)
+{
+    if (!pendingException.empty())
+        violation(std::string(name) + " called with " + pendingException + " pending");
+    if (recordCalls) calls.emplace_back(name);
+}
+
+void FakeJvm::violation(const std::string& what) { violations.push_back(what); }
+
+void FakeJvm::throwIndex() { pendingException = "java/lang/ArrayIndexOutOfBoundsException"; }
+
+JavaObject* FakeJvm::checked(jobject ref, JavaObject::Kind kind, const char* function)
+{
+    if (!ref) { violation(std::string(function) + " of null"); return nullptr; }
+    JavaObject* o = object(ref);
+    if (o->kind != kind) { violation(std::string(function) + " of the wrong kind of object"); return nullptr; }
+    return o;
+}
+
+JavaObject* FakeJvm::allocate(JavaObject::Kind kind)
+{
+    heap_.push_back(std::make_unique<JavaObject>());
+    heap_.back()->kind = kind;
+    return heap_.back().get();
+}
+
+jstring FakeJvm::newString(const std::string& utf)
+{
+    JavaObject* o = allocate(JavaObject::String);
+    o->utf = utf;
+    return reinterpret_cast<jstring>(o);
+}
+
+jintArray FakeJvm::newIntArray(size_t length, int32_t fill)
+{
+    JavaObject* o = allocate(JavaObject::IntArray);
+    o->length = length;
+    o->ints.assign(length + 2 * kGuardWords, kGuardValue);
+    for (size_t i = 0; i < length; ++i) o->ints[kGuardWords + i] = fill;
+    return reinterpret_cast<jintArray>(o);
+}
+
+jlongArray FakeJvm::newLongArray(size_t length, int64_t fill)
+{
+    JavaObject* o = allocate(JavaObject::LongArray);
+    o->length = length;
+    o->longs.assign(length + 2 * kGuardWords, kGuardValue);
+    for (size_t i = 0; i < length; ++i) o->longs[kGuardWords + i] = fill;
+    return reinterpret_cast<jlongArray>(o);
+}
+
+jobjectArray FakeJvm::newObjectArray(size_t length)
+{
+    JavaObject* o = allocate(JavaObject::ObjectArray);
+    o->length = length;
+    o->objects.assign(length, nullptr);
+    return reinterpret_cast<jobjectArray>(o);
+}
+
+int FakeJvm::pinnedArrays() const
+{
+    int n = 0;
+    for (const auto& o : heap_) n += o->pins > 0;
+    return n;
+}
+
+bool FakeJvm::guardsIntact(jobject array) const
+{
+    const JavaObject* o = object(array);
+    auto intact = [&](const auto& v) {
+        for (size_t i = 0; i < kGuardWords; ++i)
+            if (v[i] != kGuardValue || v[kGuardWords + o->length + i] != kGuardValue) return false;
+        return true;
+    };
+    if (o->kind == JavaObject::IntArray) return intact(o->ints);
+    if (o->kind == JavaObject::LongArray) return intact(o->longs);
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#pragma once
+// A JNI environment that behaves like a VM, for hosting the JNI build in
+// tests and in the demo: Java strings, int[], long[] and String[] with bounds
+// checks (a store out of range leaves a pending exception and writes
+// nothing), guard words around primitive array storage, and a record of the
+// VM calls a native made. Misuse that would crash or corrupt a real VM (a
+// null or wrongly typed reference, a call with an exception pending,
+// elements released twice) is recorded as a violation instead.
+//
+//   host::FakeJvm vm;  jstring s = vm.newString("C:\\*");  ... native(vm.env(), nullptr, s, ...);
+#include <jni.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace host {
+
+constexpr size_t kGuardWords = 4;
+constexpr int32_t kGuardValue = 0x6A7D5B3C;
+
+struct JavaObject {
+    enum Kind { String, IntArray, LongArray, ObjectArray } kind;
+    std::string utf;                 // String
+    std::vector<int32_t> ints;       // IntArray: guards, elements, guards
+    std::vector<int64_t> longs;      // LongArray: guards, elements, guards
+    std::vector<JavaObject*> objects;  // ObjectArray
+    size_t length = 0;
+    int pins = 0;
+};
+
+struct FakeJvm {
+private:
+    // First member: the table's functions find the VM from the JNIEnv pointer.
+    JNIEnv env_;
+
+public:
+    FakeJvm();
+    FakeJvm(const FakeJvm&) = delete;
+    FakeJvm& operator=(const FakeJvm&) = delete;
+    ~FakeJvm();
+
+    JNIEnv* env() { return &env_; }
+
+    jstring newString(const std::string& utf);
+    jintArray newIntArray(size_t length, int32_t fill);
+    jlongArray newLongArray(size_t length, int64_t fill);
+    jobjectArray newObjectArray(size_t length);
+
+    static JavaObject* object(jobject ref) { return reinterpret_cast<JavaObject*>(ref); }
+    int32_t* intElements(jintArray a) { return object(a)->ints.data() + kGuardWords; }
+    int64_t* longElements(jlongArray a) { return object(a)->longs.data() + kGuardWords; }
+    bool guardsIntact(jobject array) const;
+
+    // The names of the JNI functions called since the last clearCalls().
+    std::vector<std::string> calls;
+    void clearCalls() { calls.clear(); }
+    bool recordCalls = true;
+
+    // Class name of the pending exception, empty when none.
+    std::string pendingException;
+    std::vector<std::string> violations;
+
+    // Make the next such VM request fail the way a VM out of memory does.
+    bool failNextStringChars = false;
+    bool failNextNewString = false;
+    bool failNextIntElements = false;
+
+    int outstandingStringChars = 0;
+    // Arrays whose elements are pinned and not yet released.
+    int pinnedArrays() const;
+
+    // Implementation details used by the function table.
+    void record(const char* name);
+    void violation(const std::string& what);
+    JavaObject* checked(jobject ref, JavaObject::Kind kind, const char* function);
+    void throwIndex();
+
+private:
+    std::deque<std::unique_ptr<JavaObject>> heap_;
+    JavaObject* allocate(JavaObject::Kind kind);
+};
+
+inline FakeJvm* vmOf(JNIEnv* env) { return reinterpret_cast<FakeJvm*>(env); }
+
+}  // namespace host

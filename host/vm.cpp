@@ -1,0 +1,298 @@
+#include "vm.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "msjava/standin.h"
+
+namespace host {
+namespace {
+
+struct NativeEntry { const char* name; int bytes; };
+const NativeEntry kNatives[] = {
+#define NATIVE(name, bytes) {#name, bytes},
+#include "natives.inc"
+#undef NATIVE
+};
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "host: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Calling conventions: JNI natives are __stdcall, RNI natives __cdecl.
+struct Stdcall {};
+struct Cdecl {};
+
+template <typename Conv, size_t... I>
+int32_t invoke(FARPROC fn, const uint32_t* a, std::index_sequence<I...>)
+{
+    using Slot = uint32_t;
+    if constexpr (std::is_same_v<Conv, Stdcall>) {
+        using F = int32_t(__stdcall*)(decltype((void)I, Slot{})...);
+        return reinterpret_cast<F>(fn)(a[I]...);
+    } else {
+        using F = int32_t(__cdecl*)(decltype((void)I, Slot{})...);
+        return reinterpret_cast<F>(fn)(a[I]...);
+    }
+}
+
+template <typename Conv>
+int32_t invokeSlots(FARPROC fn, const std::vector<uint32_t>& a)
+{
+    switch (a.size()) {
+    case 1: return invoke<Conv>(fn, a.data(), std::make_index_sequence<1>{});
+    case 2: return invoke<Conv>(fn, a.data(), std::make_index_sequence<2>{});
+    case 3: return invoke<Conv>(fn, a.data(), std::make_index_sequence<3>{});
+    case 4: return invoke<Conv>(fn, a.data(), std::make_index_sequence<4>{});
+    case 5: return invoke<Conv>(fn, a.data(), std::make_index_sequence<5>{});
+    case 6: return invoke<Conv>(fn, a.data(), std::make_index_sequence<6>{});
+    case 7: return invoke<Conv>(fn, a.data(), std::make_index_sequence<7>{});
+    case 8: return invoke<Conv>(fn, a.data(), std::make_index_sequence<8>{});
+    case 9: return invoke<Conv>(fn, a.data(), std::make_index_sequence<9>{});
+    default: fail("too many arguments");
+    }
+}
+
+// RNI array object: guard words, the reserved word, the length, the elements,
+// guard words. A Ref points at the reserved word.
+constexpr size_t kRniHeaderWords = 2;
+
+uint32_t* rniWords(Ref r) { return reinterpret_cast<uint32_t*>(r.p); }
+
+}  // namespace
+
+const std::vector<std::string>& buildNames()
+{
+    static const std::vector<std::string> names = {"trovaskSN", "trovaskMS", "trovaskM2"};
+    return names;
+}
+
+std::string exeDirectory()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+Library loadBuild(const std::string& name)
+{
+    static std::mutex lock;
+    static std::map<std::string, Library> loaded;
+    std::lock_guard<std::mutex> g(lock);
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second;
+    Library lib;
+    lib.name = name;
+    lib.binding = name == "trovaskSN" ? Binding::Jni : Binding::Rni;
+    std::string path = exeDirectory() + name + ".dll";
+    lib.module = LoadLibraryA(path.c_str());
+    if (!lib.module) fail("cannot load " + path + ", error " + std::to_string(GetLastError()));
+    loaded[name] = lib;
+    return lib;
+}
+
+int nativeArgumentBytes(const char* javaName)
+{
+    for (const NativeEntry& e : kNatives)
+        if (std::strcmp(e.name, javaName) == 0) return e.bytes;
+    return 0;
+}
+
+std::vector<std::string> nativeNames()
+{
+    std::vector<std::string> names;
+    for (const NativeEntry& e : kNatives) names.emplace_back(e.name);
+    return names;
+}
+
+FARPROC findNative(const Library& lib, const char* javaName)
+{
+    std::string exportName;
+    if (lib.binding == Binding::Jni) {
+        int bytes = nativeArgumentBytes(javaName);
+        exportName = std::string("_Java_COM_vardlow_trovask_AppUtilsMSVM_") + javaName + "@" + std::to_string(bytes);
+    } else {
+        exportName = std::string("COM_vardlow_trovask_AppUtilsMSVM_") + javaName;
+    }
+    return GetProcAddress(lib.module, exportName.c_str());
+}
+
+Vm::Vm(const Library& lib) : lib_(lib)
+{
+    if (jni()) {
+        jvm_ = std::make_unique<FakeJvm>();
+    } else {
+        StandInCounters c;
+        standInCounters(&c);
+        rniMisusesAtStart_ = c.misuses;
+    }
+}
+
+Vm::~Vm() = default;
+
+Ref Vm::string(std::string_view bytes)
+{
+    if (jni()) return Ref{reinterpret_cast<uintptr_t>(jvm_->newString(std::string(bytes)))};
+    return Ref{reinterpret_cast<uintptr_t>(standInNewString(bytes.data(), static_cast<int>(bytes.size())))};
+}
+
+Ref Vm::rniArray(size_t length, size_t wordsPerElement, uint32_t fill)
+{
+    rniHeap_.emplace_back(kGuardWords + kRniHeaderWords + length * wordsPerElement + kGuardWords, kGuardValue);
+    std::vector<uint32_t>& v = rniHeap_.back();
+    uint32_t* object = v.data() + kGuardWords;
+    object[0] = 0;
+    object[1] = static_cast<uint32_t>(length);
+    for (size_t i = 0; i < length * wordsPerElement; ++i) object[kRniHeaderWords + i] = fill;
+    return Ref{reinterpret_cast<uintptr_t>(object)};
+}
+
+Ref Vm::intArray(size_t length, int32_t fill)
+{
+    if (jni()) return Ref{reinterpret_cast<uintptr_t>(jvm_->newIntArray(length, fill))};
+    return rniArray(length, 1, static_cast<uint32_t>(fill));
+}
+
+Ref Vm::longArray(size_t length, int64_t fill)
+{
+    if (jni()) return Ref{reinterpret_cast<uintptr_t>(jvm_->newLongArray(length, fill))};
+    Ref r = rniArray(length, 2, 0);
+    for (size_t i = 0; i < length; ++i) {
+        rniWords(r)[kRniHeaderWords + 2 * i] = static_cast<uint32_t>(fill);
+        rniWords(r)[kRniHeaderWords + 2 * i + 1] = static_cast<uint32_t>(static_cast<uint64_t>(fill) >> 32);
+    }
+    return r;
+}
+
+Ref Vm::stringArray(size_t length)
+{
+    if (jni()) return Ref{reinterpret_cast<uintptr_t>(jvm_->newObjectArray(length))};
+    return rniArray(length, 1, 0);
+}
+
+size_t Vm::length(Ref array) const
+{
+    if (jni()) return FakeJvm::object(reinterpret_cast<jobject>(array.p))->length;
+    return rniWords(array)[1];
+}
+
+int32_t* Vm::ints(Ref array) const
+{
+    if (jni()) return jvm_->intElements(reinterpret_cast<jintArray>(array.p));
+    return reinterpret_cast<int32_t*>(rniWords(array) + kRniHeaderWords);
+}
+
+int32_t Vm::intAt(Ref array, size_t index) const
+{
+    if (index >= length(array)) fail("intAt out of range");
+    return ints(array)[index];
+}
+
+void Vm::setIntAt(Ref array, size_t index, int32_t value)
+{
+    if (index >= length(array)) fail("setIntAt out of range");
+    ints(array)[index] = value;
+}
+
+int64_t Vm::longAt(Ref array, size_t index) const
+{
+    if (index >= length(array)) fail("longAt out of range");
+    if (jni()) return jvm_->longElements(reinterpret_cast<jlongArray>(array.p))[index];
+    const uint32_t* w = rniWords(array) + kRniHeaderWords + 2 * index;
+    return static_cast<int64_t>(static_cast<uint64_t>(w[0]) | (static_cast<uint64_t>(w[1]) << 32));
+}
+
+std::optional<std::string> Vm::stringAt(Ref array, size_t index) const
+{
+    if (index >= length(array)) fail("stringAt out of range");
+    if (jni()) {
+        JavaObject* e = FakeJvm::object(reinterpret_cast<jobject>(array.p))->objects[index];
+        if (!e) return std::nullopt;
+        return e->utf;
+    }
+    auto* s = reinterpret_cast<StandInString*>(rniWords(array)[kRniHeaderWords + index]);
+    if (!s) return std::nullopt;
+    if (s->magic != kStandInStringMagic) fail("stringAt: element is not a stand-in string");
+    return std::string(s->text, s->length);
+}
+
+void Vm::setStringAt(Ref array, size_t index, Ref string)
+{
+    if (index >= length(array)) fail("setStringAt out of range");
+    if (jni())
+        FakeJvm::object(reinterpret_cast<jobject>(array.p))->objects[index] = FakeJvm::object(reinterpret_cast<jobject>(string.p));
+    else
+        rniWords(array)[kRniHeaderWords + index] = static_cast<uint32_t>(string.p);
+}
+
+bool Vm::guardsIntact(Ref array) const
+{
+    if (jni()) return jvm_->guardsIntact(reinterpret_cast<jobject>(array.p));
+    const uint32_t* object = rniWords(array);
+    const uint32_t* before = object - kGuardWords;
+    // The element size is not recorded; string and int arrays use one word
+    // an element, long arrays two: find which end of storage holds guards.
+    size_t len = object[1];
+    for (size_t i = 0; i < kGuardWords; ++i)
+        if (before[i] != static_cast<uint32_t>(kGuardValue)) return false;
+    for (size_t wordsPer : {size_t{1}, size_t{2}}) {
+        const uint32_t* after = object + kRniHeaderWords + len * wordsPer;
+        bool ok = true;
+        for (size_t i = 0; i < kGuardWords; ++i)
+            if (after[i] != static_cast<uint32_t>(kGuardValue)) ok = false;
+        if (ok) return true;
+    }
+    return false;
+}
+
+int32_t Vm::call(const char* javaName, std::initializer_list<Arg> args)
+{
+    int bytes = nativeArgumentBytes(javaName);
+    if (bytes == 0) fail(std::string("unknown native ") + javaName);
+    if (static_cast<int>(args.size()) != bytes / 4 - 2)
+        fail(std::string(javaName) + " takes " + std::to_string(bytes / 4 - 2) + " arguments");
+    FARPROC fn = findNative(lib_, javaName);
+    if (!fn) fail(lib_.name + " does not export " + javaName);
+    std::vector<uint32_t> slots;
+    if (jni()) {
+        slots.push_back(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jvm_->env())));
+        slots.push_back(0);  // the class: never used by static natives
+        for (const Arg& a : args) slots.push_back(a.slot);
+        return invokeSlots<Stdcall>(fn, slots);
+    }
+    slots.push_back(0);  // the leading argument RNI natives ignore
+    for (const Arg& a : args) slots.push_back(a.slot);
+    return invokeSlots<Cdecl>(fn, slots);
+}
+
+uint32_t Vm::rniCompatibleVersion()
+{
+    using F = uint32_t(__cdecl*)();
+    FARPROC fn = GetProcAddress(lib_.module, "RNIGetCompatibleVersion");
+    if (!fn) fail(lib_.name + " does not export RNIGetCompatibleVersion");
+    return reinterpret_cast<F>(fn)();
+}
+
+std::vector<std::string> Vm::violations() const
+{
+    if (jni()) {
+        std::vector<std::string> v = jvm_->violations;
+        if (jvm_->outstandingStringChars != 0) v.push_back("string chars not released");
+        if (jvm_->pinnedArrays() != 0) v.push_back("array elements not released");
+        return v;
+    }
+    StandInCounters c;
+    standInCounters(&c);
+    if (c.misuses != rniMisusesAtStart_) return {"msjava stand-in misused " + std::to_string(c.misuses - rniMisusesAtStart_) + " times"};
+    return {};
+}
+
+}  // namespace host

@@ -1,0 +1,115 @@
+#pragma once
+// One way to host any of the three builds: a Vm makes Java values in the
+// form its build expects (JNI objects of the fake JVM, or RNI objects laid
+// out as the Microsoft VM lays them out) and calls natives through the very
+// entry points a VM uses.
+//
+//   host::Library lib = host::loadBuild("trovaskMS");
+//   host::Vm vm(lib);
+//   host::Ref names = vm.stringArray(1);
+//   int32_t rc = vm.call("nativeFindFirstFile", {vm.string("C:\\*"), handle, attrs, names});
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fake_jvm.h"
+
+namespace host {
+
+enum class Binding { Jni, Rni };
+
+struct Library {
+    std::string name;  // "trovaskSN", "trovaskMS", "trovaskM2"
+    HMODULE module = nullptr;
+    Binding binding = Binding::Jni;
+};
+
+// The three builds, in the order tests run them.
+const std::vector<std::string>& buildNames();
+
+// Loads build `name` from the directory of the running executable (once per
+// process; later calls return the same module). Aborts with a message when
+// the DLL cannot be loaded.
+Library loadBuild(const std::string& name);
+
+// The entry point of a native in a build, by its VM-visible export name;
+// nullptr when the build does not export it.
+FARPROC findNative(const Library& lib, const char* javaName);
+
+// The JNI argument bytes of a native from the list of natives; 0 if unknown.
+int nativeArgumentBytes(const char* javaName);
+// The names of all natives in the list, in order.
+std::vector<std::string> nativeNames();
+
+// A reference to a Java object; 0 is null.
+struct Ref {
+    uintptr_t p = 0;
+    explicit operator bool() const { return p != 0; }
+};
+constexpr Ref null{};
+
+// A 32-bit argument slot: an int or a reference.
+struct Arg {
+    Arg(int32_t v) : slot(static_cast<uint32_t>(v)) {}
+    Arg(Ref r) : slot(static_cast<uint32_t>(r.p)) {}
+    uint32_t slot;
+};
+
+// The value unwritten elements of new arrays hold, to tell "untouched".
+constexpr int32_t kUnset = 0x5EED5EED;
+
+struct Vm {
+    explicit Vm(const Library& lib);
+    Vm(const Vm&) = delete;
+    Vm& operator=(const Vm&) = delete;
+    ~Vm();
+
+    const Library& library() const { return lib_; }
+    bool jni() const { return lib_.binding == Binding::Jni; }
+
+    Ref string(std::string_view bytes);
+    Ref intArray(size_t length, int32_t fill = kUnset);
+    Ref longArray(size_t length, int64_t fill = kUnset);
+    Ref stringArray(size_t length);
+
+    int32_t intAt(Ref array, size_t index) const;
+    int64_t longAt(Ref array, size_t index) const;
+    void setIntAt(Ref array, size_t index, int32_t value);
+    int32_t* ints(Ref array) const;  // element 0, for bulk reads
+    // nullopt for a null element.
+    std::optional<std::string> stringAt(Ref array, size_t index) const;
+    void setStringAt(Ref array, size_t index, Ref string);
+    size_t length(Ref array) const;
+    bool guardsIntact(Ref array) const;
+
+    // Calls a native with its Java arguments; aborts when the native is not
+    // exported or the argument count does not match its signature.
+    int32_t call(const char* javaName, std::initializer_list<Arg> args);
+    uint32_t rniCompatibleVersion();
+
+    // Misuse of the VM recorded so far (JNI: see FakeJvm; RNI: misuses
+    // counted by the msjava stand-in during this Vm's calls).
+    std::vector<std::string> violations() const;
+
+    // The fake JVM behind a JNI Vm, for JNI-only checks; nullptr for RNI.
+    FakeJvm* jvm() { return jvm_.get(); }
+
+private:
+    Library lib_;
+    std::unique_ptr<FakeJvm> jvm_;
+    std::deque<std::vector<uint32_t>> rniHeap_;
+    long rniMisusesAtStart_ = 0;
+    Ref rniArray(size_t length, size_t wordsPerElement, uint32_t fill);
+};
+
+// Directory of the running executable, with a trailing backslash.
+std::string exeDirectory();
+
+}  // namespace host

@@ -1,0 +1,59 @@
+#include "jni_marshal.h"
+
+#include "core/bounded_copy.h"
+#include "core/string_list.h"
+
+bool hasLength(JNIEnv* env, jarray array, jint minLength)
+{
+    return array != nullptr && env->GetArrayLength(array) >= minLength;
+}
+
+ResultCode javaStringToBuffer(JNIEnv* env, jstring string, char* buffer, size_t size)
+{
+    const char* utf = env->GetStringUTFChars(string, nullptr);
+    if (!utf) return errNoMemory;
+    boundedCopy(buffer, size, utf);
+    env->ReleaseStringUTFChars(string, utf);
+    return errNone;
+}
+
+ResultCode javaStringElementToBuffer(JNIEnv* env, jobjectArray array, jsize index, char* buffer, size_t size)
+{
+    jstring element = static_cast<jstring>(env->GetObjectArrayElement(array, index));
+    // A null element is an unusable argument, not a VM failure.
+    if (!element) return errBadArgument;
+    return javaStringToBuffer(env, element, buffer, size);
+}
+
+ResultCode setStringElement(JNIEnv* env, jobjectArray array, jsize index, const char* text)
+{
+    jstring string = env->NewStringUTF(text);
+    if (!string) return errNoMemory;
+    env->SetObjectArrayElement(array, index, string);
+    return errNone;
+}
+
+ResultCode stringListToArray(JNIEnv* env, const StringList* list, jobjectArray array)
+{
+    for (uint32_t i = 0; i < list->count; ++i) {
+        ResultCode rc = setStringElement(env, array, static_cast<jsize>(i), list->entries[i]);
+        if (rc != errNone) return rc;
+    }
+    return errNone;
+}
+
+ResultCode getNativeAppData(JNIEnv* env, int32_t record[5], jintArray array)
+{
+    PinnedInts elements(env, array);
+    if (!elements) return errNoMemory;
+    for (int i = 0; i < 5; ++i) record[i] = elements.get()[i];
+    return errNone;
+}
+
+ResultCode setNativeAppData(JNIEnv* env, const int32_t record[5], jintArray array)
+{
+    PinnedInts elements(env, array);
+    if (!elements) return errNoMemory;
+    for (int i = 0; i < 5; ++i) elements.get()[i] = record[i];
+    return errNone;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Transfers between the JNI VM and the workers' plain values. A VM that
+// cannot supply a string's bytes or an array's elements, or make a string,
+// gives errNoMemory: the VM reports exactly that condition with a null.
+#include <jni.h>
+
+#include <cstddef>
+
+#include "core/result_codes.h"
+
+struct StringList;
+
+// True when array is not null and has at least minLength elements (signed).
+bool hasLength(JNIEnv* env, jarray array, jint minLength);
+
+// GetStringUTFChars, bounded copy into buffer, ReleaseStringUTFChars.
+ResultCode javaStringToBuffer(JNIEnv* env, jstring string, char* buffer, size_t size);
+
+// Element `index` of a String[] into buffer, as javaStringToBuffer does.
+ResultCode javaStringElementToBuffer(JNIEnv* env, jobjectArray array, jsize index, char* buffer, size_t size);
+
+// array[index] = new string made from text.
+ResultCode setStringElement(JNIEnv* env, jobjectArray array, jsize index, const char* text);
+
+// array[i] = entry i, for each entry of the list.
+ResultCode stringListToArray(JNIEnv* env, const StringList* list, jobjectArray array);
+
+// Elements 0..4 of appData in and out.
+ResultCode getNativeAppData(JNIEnv* env, int32_t record[5], jintArray array);
+ResultCode setNativeAppData(JNIEnv* env, const int32_t record[5], jintArray array);
+
+// Pins an int[]'s elements for one call and commits them (mode 0) on every
+// path:  PinnedInts px(env, pixels);  if (!px) return errNoMemory;
+struct PinnedInts {
+    PinnedInts(JNIEnv* env, jintArray array)
+        : env_(env), array_(array), elements_(env->GetIntArrayElements(array, nullptr)) {}
+    PinnedInts(const PinnedInts&) = delete;
+    PinnedInts& operator=(const PinnedInts&) = delete;
+    ~PinnedInts() { if (elements_) env_->ReleaseIntArrayElements(array_, elements_, 0); }
+    explicit operator bool() const { return elements_ != nullptr; }
+    jint* get() const { return elements_; }
+private:
+    JNIEnv* env_;
+    jintArray array_;
+    jint* elements_;
+};

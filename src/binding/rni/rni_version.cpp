@@ -1,0 +1,18 @@
+// The RNI version this build answers: 0 for trovaskMS, 0x20000 for trovaskM2.
+#include <cstdint>
+
+#include "core/debug_output.h"
+
+#ifndef TROVASK_RNI_VERSION
+#error "TROVASK_RNI_VERSION must be defined by the build"
+#endif
+
+extern "C" uint32_t __cdecl RNIGetCompatibleVersion()
+{
+    const uint32_t version = TROVASK_RNI_VERSION;
+    if (version == 0)
+        debugPrintf("RNIGetCompatibleVersion: returning zip\n");
+    else
+        debugPrintf("RNIGetCompatibleVersion: returning %lx\n", static_cast<unsigned long>(version));
+    return version;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>
+
+// Copies src into dst of dstSize bytes: at most dstSize - 1 bytes, always
+// zero-terminated, so a longer string is cut and never overruns. A dstSize of
+// 0 writes nothing. Returns the number of bytes copied (without terminator).
+// A null src counts as empty.
+size_t boundedCopy(char* dst, size_t dstSize, const char* src);
+
+// Character buffers that receive a string from Java.
+constexpr size_t kPathBufferSize = 512;
+constexpr size_t kUrlBufferSize = 2048;

@@ -1,0 +1,30 @@
+#include "result_codes.h"
+
+namespace {
+struct CodeEntry { ResultCode code; const char* name; const char* meaning; };
+const CodeEntry kCodes[] = {
+    {errNone, "ok", "success"},
+#define RESULT_CODE(name, value, meaning) {name, #name, meaning},
+#include "result_codes.inc"
+#undef RESULT_CODE
+};
+
+const CodeEntry* find(ResultCode code)
+{
+    for (const CodeEntry& e : kCodes)
+        if (e.code == code) return &e;
+    return nullptr;
+}
+}
+
+const char* resultCodeName(ResultCode code)
+{
+    const CodeEntry* e = find(code);
+    return e ? e->name : nullptr;
+}
+
+const char* resultCodeMeaning(ResultCode code)
+{
+    const CodeEntry* e = find(code);
+    return e ? e->meaning : nullptr;
+}

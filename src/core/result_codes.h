@@ -1,0 +1,17 @@
+#pragma once
+// Result codes: 0 is success; every failing step maps to one fixed constant.
+#include <cstdint>
+
+typedef int32_t ResultCode;
+
+enum : ResultCode {
+    errNone = 0,
+#define RESULT_CODE(name, value, meaning) name = value,
+#include "result_codes.inc"
+#undef RESULT_CODE
+};
+
+// The constant's name ("errNoMatch", "ok" for 0), or nullptr for a value
+// that is not a result code.
+const char* resultCodeName(ResultCode code);
+const char* resultCodeMeaning(ResultCode code);

@@ -1,0 +1,36 @@
+#pragma once
+// StringList: the one variable-length structure between workers and
+// bindings. One malloc'd block: a count, then room for at least
+// max(capacity, 1) pointers; each of the first `count` pointers designates a
+// zero-terminated string in a malloc'd block of its own. The binding that
+// receives a list owns it and releases it with freeStringList.
+#include <cstddef>
+#include <cstdint>
+
+struct StringList {
+    uint32_t count;
+    char* entries[1];  // really max(capacity, 1) slots
+};
+
+// A list with room for `capacity` entries, count 0, every slot null; nullptr
+// when the allocation fails.
+StringList* newStringList(uint32_t capacity);
+
+// Copies text (bounded, always terminated) into a new entry of entrySize
+// bytes at index list->count and increments the count. The caller keeps the
+// count below the capacity it asked for. Returns false, leaving the list as
+// it was, when the entry cannot be allocated.
+bool appendStringListEntry(StringList* list, const char* text, size_t entrySize);
+
+// Releases the first `count` non-null entries, then the block; null is ignored.
+void freeStringList(StringList* list);
+
+// Owns a StringList for one call; releases it on every path.
+//   StringListGuard list;  ResultCode rc = iNativeX(..., &list.ptr);
+struct StringListGuard {
+    StringList* ptr = nullptr;
+    StringListGuard() = default;
+    StringListGuard(const StringListGuard&) = delete;
+    StringListGuard& operator=(const StringListGuard&) = delete;
+    ~StringListGuard() { freeStringList(ptr); }
+};

@@ -1,0 +1,73 @@
+// What every build shares: the result codes, the bounded copy, the string
+// list and the export of every listed native.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "core/bounded_copy.h"
+#include "core/result_codes.h"
+#include "core/string_list.h"
+#include "support/builds.h"
+
+namespace {
+
+class BindingTest : public BuildTest {};
+
+TEST_P(BindingTest, EveryListedNativeIsExported)
+{
+    for (const std::string& name : host::nativeNames())
+        EXPECT_NE(nullptr, host::findNative(vm().library(), name.c_str())) << name;
+}
+
+TROVASK_ALL_BUILDS(BindingTest);
+
+TEST(ResultCodes, EveryCodeHasBit29AndNoneFallsInTheGaps)
+{
+    std::set<int32_t> seen;
+    for (int32_t low = 0; low <= 0xff; ++low) {
+        int32_t code = 0x20000000 | low;
+        if (!resultCodeName(code)) continue;
+        seen.insert(code);
+    }
+    EXPECT_EQ(43u, seen.size());
+    EXPECT_EQ(0u, seen.count(0x2000000e));
+    EXPECT_EQ(0u, seen.count(0x2000002a));
+    EXPECT_EQ(1u, seen.count(0x20000001));
+    EXPECT_EQ(1u, seen.count(0x2000002d));
+    EXPECT_STREQ("errBadArgument", resultCodeName(0x20000009));
+}
+
+TEST(BoundedCopy, CutsAtSizeLessOneAndAlwaysTerminates)
+{
+    char buf[8];
+    std::memset(buf, 'z', sizeof buf);
+    EXPECT_EQ(7u, boundedCopy(buf, sizeof buf, "0123456789"));
+    EXPECT_STREQ("0123456", buf);
+    EXPECT_EQ(7u, boundedCopy(buf, sizeof buf, "abcdefg"));
+    EXPECT_STREQ("abcdefg", buf);
+    EXPECT_EQ(0u, boundedCopy(buf, 1, "abc"));
+    EXPECT_STREQ("", buf);
+    buf[0] = 'q';
+    EXPECT_EQ(0u, boundedCopy(buf, 0, "abc"));
+    EXPECT_EQ('q', buf[0]);
+}
+
+TEST(StringListTest, EmptyListsAndNullSlotsAreReleasedCleanly)
+{
+    freeStringList(nullptr);
+    StringList* empty = newStringList(0);
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(0u, empty->count);
+    EXPECT_EQ(nullptr, empty->entries[0]);
+    freeStringList(empty);
+    StringList* list = newStringList(2);
+    ASSERT_TRUE(appendStringListEntry(list, "C:\\", 4));
+    ASSERT_TRUE(appendStringListEntry(list, "a longer entry", 4));
+    EXPECT_STREQ("a l", list->entries[1]);
+    freeStringList(list);
+    EXPECT_EQ(nullptr, newStringList(0x7fffffff));
+}
+
+}  // namespace

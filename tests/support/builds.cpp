@@ -1,0 +1,72 @@
+#include "builds.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "core/result_codes.h"
+
+void BuildTest::SetUp()
+{
+    vm_ = std::make_unique<host::Vm>(host::loadBuild(GetParam()));
+}
+
+void BuildTest::TearDown()
+{
+    for (const std::string& v : vm_->violations()) ADD_FAILURE() << "VM misuse: " << v;
+    if (vm_->jni()) EXPECT_EQ("", vm_->jvm()->pendingException) << "exception left pending";
+    vm_.reset();
+}
+
+namespace {
+void removeTree(const std::string& dir)
+{
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = d.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string p = dir + "\\" + name;
+            SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(p);
+            else DeleteFileA(p.c_str());
+        } while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+}
+
+ScratchDir::ScratchDir()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    static LONG counter = 0;
+    char name[MAX_PATH];
+    std::snprintf(name, sizeof name, "%strovask-%lu-%ld", temp, GetCurrentProcessId(), InterlockedIncrement(&counter));
+    path_ = name;
+    CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+ScratchDir::~ScratchDir() { removeTree(path_); }
+
+std::string ScratchDir::write(const std::string& name, const std::string& content) const
+{
+    std::string p = file(name);
+    HANDLE h = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        CloseHandle(h);
+    }
+    return p;
+}
+
+std::string codeText(int32_t code)
+{
+    const char* name = resultCodeName(code);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s (0x%08lx)", name ? name : "not a result code", static_cast<unsigned long>(code));
+    return text;
+}

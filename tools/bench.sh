@@ -1,0 +1,9 @@
+#!/bin/bash
+# Benchmarks (not tests): prints entries per second for each build and bare
+# Win32, and their ratio.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+wine_prefix_up
+wine_server_up
+trap wine_server_down EXIT
+wine "$BUILD_DIR/bin/bench_find_file.exe" "$@"

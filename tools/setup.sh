@@ -1,0 +1,25 @@
+#!/bin/bash
+# Installs what the build and the tests need on Debian 12, once: the mingw-w64
+# i686 cross compiler, 32-bit Wine, CMake, a JDK and GoogleTest's sources.
+# Quick and silent when everything is there already.
+set -euo pipefail
+
+missing=()
+command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
+command -v cmake >/dev/null || missing+=(cmake)
+command -v make >/dev/null || missing+=(make)
+command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
+[ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+command -v wine >/dev/null || missing+=(wine)
+dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
+
+if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

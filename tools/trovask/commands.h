@@ -1,0 +1,18 @@
+#pragma once
+// The demo tool's commands: each loads nothing itself, calls natives through
+// the Vm it is given and prints what they answer.
+#include <string>
+#include <vector>
+
+#include "vm.h"
+
+using Args = std::vector<std::string>;
+
+// "errNoMatch (0x20000027)", or "ok".
+std::string codeName(int32_t code);
+// Prints "native: code" and returns whether the code is 0.
+bool report(const char* native, int32_t code);
+
+int cmdVersion(host::Vm& vm, const Args& args);
+int cmdNatives(host::Vm& vm, const Args& args);
+int cmdLs(host::Vm& vm, const Args& args);

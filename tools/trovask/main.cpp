@@ -1,0 +1,66 @@
+// trovask: a console tool that loads one build of the library and calls its
+// natives through the entry points a VM uses, printing what they answer.
+//   trovask [--build trovaskSN|trovaskMS|trovaskM2] COMMAND [ARGS...]
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+#include "core/result_codes.h"
+
+namespace {
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(host::Vm&, const Args&);
+};
+
+const Command kCommands[] = {
+    {"version", "version                 RNIGetCompatibleVersion of the build", cmdVersion},
+    {"natives", "natives                 the natives the build exports", cmdNatives},
+    {"ls", "ls PATTERN              walk a directory (wildcards in the last part)", cmdLs},
+};
+
+int usage()
+{
+    std::printf("usage: trovask [--build trovaskSN|trovaskMS|trovaskM2] COMMAND [ARGS...]\n\ncommands:\n");
+    for (const Command& c : kCommands) std::printf("  %s\n", c.usage);
+    return 2;
+}
+}
+
+std::string codeName(int32_t code)
+{
+    const char* name = resultCodeName(code);
+    char text[64];
+    if (code == 0) return "ok";
+    std::snprintf(text, sizeof text, "%s (0x%08lx)", name ? name : "?", static_cast<unsigned long>(code));
+    return text;
+}
+
+bool report(const char* native, int32_t code)
+{
+    if (code != 0) std::printf("%s: %s\n", native, codeName(code).c_str());
+    return code == 0;
+}
+
+int main(int argc, char** argv)
+{
+    std::string build = "trovaskSN";
+    int i = 1;
+    if (i + 1 < argc && std::strcmp(argv[i], "--build") == 0) {
+        build = argv[i + 1];
+        i += 2;
+    }
+    if (i >= argc) return usage();
+    Args args(argv + i + 1, argv + argc);
+    for (const Command& c : kCommands) {
+        if (std::strcmp(c.name, argv[i]) != 0) continue;
+        bool known = false;
+        for (const std::string& b : host::buildNames()) known = known || b == build;
+        if (!known) return usage();
+        host::Vm vm(host::loadBuild(build));
+        std::printf("[%s]\n", build.c_str());
+        return c.run(vm, args);
+    }
+    return usage();
+}
