@@ -13,6 +13,17 @@ std::string codeName(int32_t code);
 // Prints "native: code" and returns whether the code is 0.
 bool report(const char* native, int32_t code);
 
+// files.cpp
 int cmdVersion(host::Vm& vm, const Args& args);
 int cmdNatives(host::Vm& vm, const Args& args);
 int cmdLs(host::Vm& vm, const Args& args);
+
+// volumes.cpp
+
+// file_info.cpp (file information, links, version strings)
+
+// launch.cpp (launching and controlling programs)
+
+// find_apps.cpp (programs, verbs, URLs)
+
+// display.cpp (icons, monitors)

@@ -18,6 +18,16 @@ const Command kCommands[] = {
     {"version", "version                 RNIGetCompatibleVersion of the build", cmdVersion},
     {"natives", "natives                 the natives the build exports", cmdNatives},
     {"ls", "ls PATTERN              walk a directory (wildcards in the last part)", cmdLs},
+
+    // volumes
+
+    // file information, links, version strings
+
+    // launching and controlling programs
+
+    // programs, verbs, URLs
+
+    // icons, monitors
 };
 
 int usage()
