@@ -10,18 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "clock.h"
 #include "vm.h"
 
 namespace {
 constexpr int kRounds = 5;
-
-double seconds()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) / double(f.QuadPart);
-}
 
 int bareVolumes()
 {
