@@ -362,29 +362,48 @@ TEST_P(VolumesTest, DisplayNameArgumentChecksRefuseAnEmptyArray)
 
 // --- nativeGetVolumeCapInfo --------------------------------------------------
 
+// Total and free bytes from the system's counts, multiplied in 64 bits.
+struct Capacity {
+    uint64_t total = 0, free = 0;
+    bool operator==(const Capacity& o) const { return total == o.total && free == o.free; }
+};
+Capacity systemCapacity(const std::string& root)
+{
+    DWORD sectors = 0, bytes = 0, freeClusters = 0, totalClusters = 0;
+    if (!GetDiskFreeSpaceA(root.c_str(), &sectors, &bytes, &freeClusters, &totalClusters)) return {};
+    uint64_t cluster = uint64_t{sectors} * bytes;
+    return {totalClusters * cluster, freeClusters * cluster};
+}
+
 TEST_P(VolumesTest, CapacityIsTheSystemsCountsMultipliedIn64Bits)
 {
     bool beyond32Bits = false;
     for (const std::string& root : searchableRoots()) {
-        DWORD sectors = 0, bytes = 0, freeClusters = 0, totalClusters = 0;
-        ASSERT_TRUE(GetDiskFreeSpaceA(root.c_str(), &sectors, &bytes, &freeClusters, &totalClusters)) << root;
-        uint64_t cluster = uint64_t{sectors} * bytes;
-        uint64_t total = totalClusters * cluster, free = freeClusters * cluster;
-        beyond32Bits = beyond32Bits || total > 0xffffffffu;
-        Ref capacity = vm().longArray(3);
-        ASSERT_CODE(0, vm().call("nativeGetVolumeCapInfo", {vm().string(root), capacity})) << root;
-        EXPECT_EQ(static_cast<int64_t>(total), vm().longAt(capacity, 0)) << root;
-        EXPECT_EQ(static_cast<int64_t>(free), vm().longAt(capacity, 1)) << root;
-        EXPECT_EQ(host::kUnset, vm().longAt(capacity, 2)) << root;
-        EXPECT_TRUE(vm().guardsIntact(capacity)) << root;
-        if (!jni()) {
-            // RNI: each long as two words, low word first.
-            const uint32_t* words = reinterpret_cast<const uint32_t*>(vm().ints(capacity));
-            EXPECT_EQ(static_cast<uint32_t>(total), words[0]) << root;
-            EXPECT_EQ(static_cast<uint32_t>(total >> 32), words[1]) << root;
-            EXPECT_EQ(static_cast<uint32_t>(free), words[2]) << root;
-            EXPECT_EQ(static_cast<uint32_t>(free >> 32), words[3]) << root;
+        // Other processes write to the same disk: compare only with an answer
+        // that held still across the native's call.
+        bool compared = false;
+        for (int attempt = 0; attempt < 50 && !compared; ++attempt) {
+            Capacity before = systemCapacity(root);
+            ASSERT_NE(0u, before.total) << root;
+            Ref capacity = vm().longArray(3);
+            ASSERT_CODE(0, vm().call("nativeGetVolumeCapInfo", {vm().string(root), capacity})) << root;
+            if (!(systemCapacity(root) == before)) continue;
+            compared = true;
+            beyond32Bits = beyond32Bits || before.total > 0xffffffffu;
+            EXPECT_EQ(static_cast<int64_t>(before.total), vm().longAt(capacity, 0)) << root;
+            EXPECT_EQ(static_cast<int64_t>(before.free), vm().longAt(capacity, 1)) << root;
+            EXPECT_EQ(host::kUnset, vm().longAt(capacity, 2)) << root;
+            EXPECT_TRUE(vm().guardsIntact(capacity)) << root;
+            if (!jni()) {
+                // RNI: each long as two words, low word first.
+                const uint32_t* words = reinterpret_cast<const uint32_t*>(vm().ints(capacity));
+                EXPECT_EQ(static_cast<uint32_t>(before.total), words[0]) << root;
+                EXPECT_EQ(static_cast<uint32_t>(before.total >> 32), words[1]) << root;
+                EXPECT_EQ(static_cast<uint32_t>(before.free), words[2]) << root;
+                EXPECT_EQ(static_cast<uint32_t>(before.free >> 32), words[3]) << root;
+            }
         }
+        EXPECT_TRUE(compared) << root << ": free space never held still across a call";
     }
     // Without a volume past 4 GiB the 64-bit products were not exercised.
     if (!beyond32Bits) GTEST_SKIP() << "no volume larger than 4 GiB";
