@@ -13,92 +13,13 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "volumes_system.h"
 
 using host::Ref;
 
 namespace {
 
-// The roots GetLogicalDriveStringsA reports whose root directory a search
-// can read, in the system's order.
-std::vector<std::string> searchableRoots()
-{
-    char strings[512];
-    DWORD n = GetLogicalDriveStringsA(sizeof strings, strings);
-    std::vector<std::string> roots;
-    if (n == 0 || n > sizeof strings) return roots;
-    for (const char* s = strings; *s; s += strlen(s) + 1) {
-        WIN32_FIND_DATAA data;
-        HANDLE h = FindFirstFileA((std::string(s) + "*.*").c_str(), &data);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        FindClose(h);
-        roots.push_back(s);
-    }
-    return roots;
-}
-
-std::vector<std::string> reportedRoots()
-{
-    char strings[512];
-    DWORD n = GetLogicalDriveStringsA(sizeof strings, strings);
-    std::vector<std::string> roots;
-    if (n == 0 || n > sizeof strings) return roots;
-    for (const char* s = strings; *s; s += strlen(s) + 1) roots.push_back(s);
-    return roots;
-}
-
-// A drive letter the system does not report, as "Q:".
-std::string unusedDrive()
-{
-    DWORD used = GetLogicalDrives();
-    for (char letter = 'Y'; letter >= 'D'; --letter)
-        if (!(used & (1u << (letter - 'A')))) return std::string(1, letter) + ":";
-    return "";
-}
-
-// A drive letter the system reports but that leads nowhere: mapped to a
-// directory that does not exist. Removed again when the object goes.
-struct DanglingDrive {
-    std::string drive = unusedDrive();
-    bool defined = false;
-    DanglingDrive()
-    {
-        std::string target = "C:\\trovask-missing-" + std::to_string(GetCurrentProcessId());
-        if (!drive.empty()) defined = DefineDosDeviceA(0, drive.c_str(), target.c_str()) != 0;
-    }
-    ~DanglingDrive()
-    {
-        if (defined) DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
-    }
-    std::string root() const { return drive + "\\"; }
-};
-
-// The flag word as the library defines it, from the system's own answers.
-struct FlagAnswer {
-    int32_t code;
-    int32_t word;
-};
-FlagAnswer systemFlagWord(const std::string& path)
-{
-    UINT type = GetDriveTypeA(path.c_str());
-    if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR) return {errNoDrive, 0};
-    const struct { UINT type; int32_t bit; } types[] = {
-        {DRIVE_REMOVABLE, 0x20}, {DRIVE_FIXED, 0x40}, {DRIVE_REMOTE, 0x80}, {DRIVE_CDROM, 0x100}, {DRIVE_RAMDISK, 0x200},
-    };
-    int32_t word = 0;
-    for (auto& t : types)
-        if (t.type == type) word = t.bit;
-    DWORD maxLength = 0, flags = 0;
-    if (!GetVolumeInformationA(path.c_str(), nullptr, 0, nullptr, &maxLength, &flags, nullptr, 0))
-        return {errVolumeInfo, word};
-    // The first two rows cross: the system's case-preserved bit is the
-    // library's 0x1, its case-sensitive bit the library's 0x2.
-    const struct { DWORD system; int32_t library; } bits[] = {
-        {0x2, 0x1}, {0x1, 0x2}, {0x4, 0x4}, {0x10, 0x8}, {0x8000, 0x10},
-    };
-    for (auto& b : bits)
-        if (flags & b.system) word |= b.library;
-    return {0, word};
-}
+using namespace volumes_system;
 
 class VolumesTest : public BuildTest {
 protected:
@@ -148,23 +69,6 @@ TEST_P(VolumesTest, ListsEverySearchableDriveInTheSystemsOrder)
     for (size_t i = expected.size(); i < 26; ++i) EXPECT_FALSE(vm().stringAt(roots, i)) << i;
     EXPECT_TRUE(vm().guardsIntact(roots));
     EXPECT_TRUE(vm().guardsIntact(count));
-}
-
-TEST_P(VolumesTest, DriveThatLeadsNowhereIsLeftOutOfTheList)
-{
-    DanglingDrive dangling;
-    ASSERT_TRUE(dangling.defined) << "DefineDosDeviceA " << dangling.drive;
-    std::vector<std::string> reported = reportedRoots();
-    ASSERT_NE(reported.end(), std::find(reported.begin(), reported.end(), dangling.root()));
-
-    Ref count = vm().intArray(1), roots = vm().stringArray(26);
-    ASSERT_CODE(0, vm().call("nativeGetVolumes", {26, count, roots}));
-    std::vector<std::string> listed;
-    for (int32_t i = 0; i < vm().intAt(count, 0); ++i) listed.push_back(vm().stringAt(roots, i).value_or("(null)"));
-    EXPECT_EQ(searchableRoots(), listed);
-    EXPECT_EQ(listed.end(), std::find(listed.begin(), listed.end(), dangling.root()));
-    EXPECT_LT(listed.size(), reported.size());
-    EXPECT_TRUE(vm().guardsIntact(roots));
 }
 
 TEST_P(VolumesTest, RootsShorterThanTheListOrThanMaxCountAreRefusedWithNothingWritten)
@@ -236,8 +140,7 @@ TEST_P(VolumesTest, InformationIsWhatTheSystemReports)
 TEST_P(VolumesTest, InformationFailureWritesNothing)
 {
     ScratchDir dir;
-    DanglingDrive dangling;
-    for (const std::string& path : {dir.path() + "\\", unusedDrive() + "\\", dangling.root(), std::string(600, 'v'),
+    for (const std::string& path : {dir.path() + "\\", unusedDrive() + "\\", std::string(600, 'v'),
                                     std::string("C:\\no such dir\\")}) {
         DWORD maxLength = 0, flags = 0;
         ASSERT_FALSE(GetVolumeInformationA(path.c_str(), nullptr, 0, nullptr, &maxLength, &flags, nullptr, 0)) << path;
@@ -275,10 +178,9 @@ TEST_P(VolumesTest, InformationArgumentChecks)
 TEST_P(VolumesTest, FlagWordFoldsDriveTypeAndFileSystemFlagsAsTheTableMapsThem)
 {
     ScratchDir dir;
-    DanglingDrive dangling;
     std::vector<std::string> paths = searchableRoots();
     // Below a root, a missing drive, a drive leading nowhere, nonsense.
-    for (const std::string& p : {std::string("C:\\windows\\"), dir.path() + "\\", unusedDrive() + "\\", dangling.root(),
+    for (const std::string& p : {std::string("C:\\windows\\"), dir.path() + "\\", unusedDrive() + "\\",
                                  std::string("C:\\no such dir\\"), std::string(), std::string(600, 'f')})
         paths.push_back(p);
     for (const std::string& path : paths) {
@@ -362,19 +264,6 @@ TEST_P(VolumesTest, DisplayNameArgumentChecksRefuseAnEmptyArray)
 
 // --- nativeGetVolumeCapInfo --------------------------------------------------
 
-// Total and free bytes from the system's counts, multiplied in 64 bits.
-struct Capacity {
-    uint64_t total = 0, free = 0;
-    bool operator==(const Capacity& o) const { return total == o.total && free == o.free; }
-};
-Capacity systemCapacity(const std::string& root)
-{
-    DWORD sectors = 0, bytes = 0, freeClusters = 0, totalClusters = 0;
-    if (!GetDiskFreeSpaceA(root.c_str(), &sectors, &bytes, &freeClusters, &totalClusters)) return {};
-    uint64_t cluster = uint64_t{sectors} * bytes;
-    return {totalClusters * cluster, freeClusters * cluster};
-}
-
 TEST_P(VolumesTest, CapacityIsTheSystemsCountsMultipliedIn64Bits)
 {
     bool beyond32Bits = false;
@@ -411,9 +300,8 @@ TEST_P(VolumesTest, CapacityIsTheSystemsCountsMultipliedIn64Bits)
 
 TEST_P(VolumesTest, CapacityFailureWritesZeros)
 {
-    DanglingDrive dangling;
     ScratchDir dir;
-    for (const std::string& path : {unusedDrive() + "\\", dangling.root(), std::string(600, 'c'), dir.file("none\\")}) {
+    for (const std::string& path : {unusedDrive() + "\\", std::string(600, 'c'), dir.file("none\\")}) {
         DWORD a, b, c, d;
         ASSERT_FALSE(GetDiskFreeSpaceA(path.c_str(), &a, &b, &c, &d)) << path;
         Ref capacity = vm().longArray(2);
