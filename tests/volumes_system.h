@@ -3,6 +3,7 @@
 // the expected values of the volume tests.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
