@@ -60,7 +60,10 @@ protected:
 TEST_P(VolumesTest, ListsEverySearchableDriveInTheSystemsOrder)
 {
     std::vector<std::string> expected = searchableRoots();
-    ASSERT_FALSE(expected.empty());
+    ASSERT_NE(expected.end(), std::find(expected.begin(), expected.end(), "C:\\"));
+    // Wine maps Z: to the host's root directory.
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+        ASSERT_NE(expected.end(), std::find(expected.begin(), expected.end(), "Z:\\"));
     Ref count = vm().intArray(2), roots = vm().stringArray(26);
     ASSERT_CODE(0, vm().call("nativeGetVolumes", {26, count, roots}));
     ASSERT_EQ(static_cast<int32_t>(expected.size()), vm().intAt(count, 0));
