@@ -19,6 +19,7 @@ int cmdNatives(host::Vm& vm, const Args& args);
 int cmdLs(host::Vm& vm, const Args& args);
 
 // volumes.cpp
+int cmdVolumes(host::Vm& vm, const Args& args);
 
 // file_info.cpp (file information, links, version strings)
 

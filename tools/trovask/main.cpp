@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"ls", "ls PATTERN              walk a directory (wildcards in the last part)", cmdLs},
 
     // volumes
+    {"volumes", "volumes [ROOT...]       every listed volume (or each ROOT): name, file system, flags, capacity", cmdVolumes},
 
     // file information, links, version strings
 
