@@ -10,12 +10,14 @@ extern "C" {
 // Returns the handle, 0 when the file's version resource cannot be read (the
 // reason goes to the diagnostic channel), or errBadArgument for a null path.
 // A handle is a malloc'd address, so it is never the odd value errBadArgument.
+// Java takes every other non-zero answer for a handle, so no other code may
+// come back from here.
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeVIPGetFileVersionInfoStart(
     JNIEnv* env, jclass, jstring path)
 {
     if (!path) return errBadArgument;
     char buffer[kPathBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, path, buffer, sizeof buffer)) return rc;
+    if (javaStringToBuffer(env, path, buffer, sizeof buffer) != errNone) return 0;
     VersionHandle handle = 0;
     ResultCode rc = iNativeGetFileVersionInfoStart(buffer, &handle);
     return rc == errNone ? handle : 0;

@@ -7,6 +7,8 @@
 // Returns the handle, 0 when the file's version resource cannot be read (the
 // reason goes to the diagnostic channel), or errBadArgument for a null path.
 // A handle is a malloc'd address, so it is never the odd value errBadArgument.
+// Java takes every other non-zero answer for a handle, so no other code may
+// come back from here.
 RNI_NATIVE(nativeVIPGetFileVersionInfoStart)(void*, RniString* path)
 {
     if (!path) return errBadArgument;
