@@ -10,3 +10,4 @@ run() { echo; echo "\$ trovask $*"; wine "$BUILD_DIR/bin/trovask.exe" "$@"; }
 run version
 run ls 'C:\windows\*.exe'
 run --build trovaskMS ls 'C:\windows\system32\drivers\etc\*'
+run version 'C:\windows\system32\kernel32.dll'

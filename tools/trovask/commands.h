@@ -21,6 +21,10 @@ int cmdLs(host::Vm& vm, const Args& args);
 // volumes.cpp
 
 // file_info.cpp (file information, links, version strings)
+int cmdInfo(host::Vm& vm, const Args& args);
+int cmdLink(host::Vm& vm, const Args& args);
+// version PATH [NAME...]: the version strings of a file.
+int cmdVersionStrings(host::Vm& vm, const Args& args);
 
 // launch.cpp (launching and controlling programs)
 
