@@ -8,19 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_clock.h"
 #include "vm.h"
 
 namespace {
 constexpr int kCalls = 20000;
 constexpr int kRounds = 5;
-
-double seconds()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) / double(f.QuadPart);
-}
 
 double bareRound(const std::string& path)
 {

@@ -73,6 +73,67 @@ bool writeLinkWithoutPath(const std::string& linkPath)
     return ok;
 }
 
+// What the shell's link object reads from a link file (or holds when new,
+// for an empty path).
+struct LinkSettings {
+    bool loaded = false;
+    std::string path, description, arguments, workingDirectory, icon;
+    int iconIndex = 0, showCommand = 0;
+    WORD hotkey = 0;
+    bool operator==(const LinkSettings& o) const
+    {
+        return loaded == o.loaded && path == o.path && description == o.description && arguments == o.arguments &&
+               workingDirectory == o.workingDirectory && icon == o.icon && iconIndex == o.iconIndex &&
+               showCommand == o.showCommand && hotkey == o.hotkey;
+    }
+};
+
+void PrintTo(const LinkSettings& s, std::ostream* os)
+{
+    *os << "{loaded " << s.loaded << ", path '" << s.path << "', description '" << s.description << "', arguments '"
+        << s.arguments << "', directory '" << s.workingDirectory << "', icon '" << s.icon << "' " << s.iconIndex
+        << ", show " << s.showCommand << ", hotkey " << s.hotkey << "}";
+}
+
+LinkSettings linkSettings(const std::string& linkPath)
+{
+    LinkSettings s;
+    CoInitialize(nullptr);
+    IShellLinkA* link = nullptr;
+    IPersistFile* file = nullptr;
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        (linkPath.empty() || SUCCEEDED(file->Load(wide, STGM_READ)))) {
+        char text[1024];
+        WIN32_FIND_DATAA d;
+        s.loaded = !linkPath.empty();
+        text[0] = 0;
+        link->GetPath(text, MAX_PATH, &d, SLGP_RAWPATH);
+        s.path = text;
+        text[0] = 0;
+        link->GetDescription(text, sizeof text);
+        s.description = text;
+        text[0] = 0;
+        link->GetArguments(text, sizeof text);
+        s.arguments = text;
+        text[0] = 0;
+        link->GetWorkingDirectory(text, sizeof text);
+        s.workingDirectory = text;
+        text[0] = 0;
+        link->GetIconLocation(text, sizeof text, &s.iconIndex);
+        s.icon = text;
+        link->GetShowCmd(&s.showCommand);
+        link->GetHotkey(&s.hotkey);
+    }
+    if (file) file->Release();
+    if (link) link->Release();
+    CoUninitialize();
+    return s;
+}
+
 class ShellLinksTest : public BuildTest {
 protected:
     int32_t create(const char* native, const std::string& target, const std::string& link, int32_t reserved = 0)
@@ -121,15 +182,24 @@ TEST_P(ShellLinksTest, CreatedLinksResolveToTheShortFormOfTheirTargets)
     EXPECT_EQ(std::string::npos, shortPath(file).find("a directory with a long name"));
 }
 
-TEST_P(ShellLinksTest, FileAndVolumeAliasesWriteTheSameLink)
+TEST_P(ShellLinksTest, FileAndVolumeAliasesWriteTheSameLinkWithDefaultSettings)
 {
     ScratchDir dir;
     std::string target = dir.write("same target.txt", "x");
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, dir.file("file.lnk")));
     ASSERT_CODE(0, create("nativeCreateVolumeAlias", target, dir.file("volume.lnk")));
-    std::string a = contents(dir.file("file.lnk")), b = contents(dir.file("volume.lnk"));
-    EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, b);
+    // The files embed the times of the directories on the way to the target,
+    // so they are compared by what the shell reads from them.
+    LinkSettings file = linkSettings(dir.file("file.lnk"));
+    ASSERT_TRUE(file.loaded);
+    EXPECT_EQ(target, file.path);
+    EXPECT_EQ(file, linkSettings(dir.file("volume.lnk")));
+    // Only the path is set: everything else is as a new link object has it.
+    LinkSettings defaults = linkSettings("");
+    defaults.loaded = true;
+    defaults.path = target;
+    EXPECT_EQ(defaults, file);
+    EXPECT_EQ("", file.description);
     // Creating over an existing link replaces it.
     std::string other = dir.write("other target.txt", "y");
     ASSERT_CODE(0, create("nativeCreateFileAlias", other, dir.file("file.lnk")));

@@ -21,28 +21,30 @@ struct ComPtr {
     T* p = nullptr;
 };
 
-// The calling thread's apartment for the length of one call: CoInitialize,
-// and one CoUninitialize if it succeeded (S_FALSE included). Declared before
-// the interface guards, so it is left after they are released.
-struct ComApartment {
-    ComApartment() : hr(CoInitialize(nullptr)) {
-        if (FAILED(hr)) debugPrintf("Couldn't init OLE: %lx\n", static_cast<unsigned long>(hr));
+// What each link call starts with: the link path as IPersistFile takes it,
+// then the calling thread's apartment (one CoUninitialize at the end if
+// CoInitialize succeeded, S_FALSE included). A link path that does not fit
+// MAX_PATH UTF-16 units with its terminator is refused before COM is
+// entered: cutting it would load or overwrite another file. Declared before
+// the interface guards, so the apartment is left after they are released.
+struct LinkCall {
+    explicit LinkCall(const char* linkPath)
+        : hr(MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) ? CoInitialize(nullptr)
+                                                                          : kLinkPathTooLong),
+          entered(SUCCEEDED(hr))
+    {
+        if (FAILED(hr) && hr != kLinkPathTooLong)
+            debugPrintf("Couldn't init OLE: %lx\n", static_cast<unsigned long>(hr));
     }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() { if (SUCCEEDED(hr)) CoUninitialize(); }
-    HRESULT hr;
-};
+    LinkCall(const LinkCall&) = delete;
+    LinkCall& operator=(const LinkCall&) = delete;
+    ~LinkCall() { if (entered) CoUninitialize(); }
 
-// The link path as IPersistFile takes it. A path that does not fit MAX_PATH
-// UTF-16 units with its terminator is refused before COM is entered: cutting
-// it would load or overwrite another file.
-HRESULT wideLinkPath(const char* linkPath, WCHAR (&wide)[MAX_PATH])
-{
-    if (MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) == 0)
-        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-    return S_OK;
-}
+    static constexpr HRESULT kLinkPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    WCHAR wide[MAX_PATH];
+    HRESULT hr;
+    bool entered;
+};
 
 // GetPath ignores SLGP_SHORTPATH on some systems; the file system gives the
 // short form everywhere. A target it cannot shorten (gone, or no short name)
@@ -58,19 +60,15 @@ void shortenPath(char* path, size_t size)
 HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     targetBuffer[0] = '\0';
-    WCHAR wide[MAX_PATH];
-    HRESULT hr = wideLinkPath(linkPath, wide);
-    if (FAILED(hr)) return hr;
-
-    ComApartment com;
-    if (FAILED(com.hr)) return com.hr;
+    LinkCall call(linkPath);
+    if (FAILED(call.hr)) return call.hr;
     ComPtr<IShellLinkA> link;
-    hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out());
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out());
     if (FAILED(hr)) return hr;
     ComPtr<IPersistFile> file;
     hr = link->QueryInterface(IID_IPersistFile, file.out());
     if (FAILED(hr)) return hr;
-    hr = file->Load(wide, STGM_READ);
+    hr = file->Load(call.wide, STGM_READ);
     if (FAILED(hr)) return hr;
     // Without SLR_NO_UI: the shell may ask the user about a moved target.
     hr = link->Resolve(window, SLR_ANY_MATCH);
@@ -87,15 +85,12 @@ HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, 
 
 HRESULT createShellLink(const char* targetPath, const char* linkPath, const char* description)
 {
-    WCHAR wide[MAX_PATH];
-    HRESULT hr = wideLinkPath(linkPath, wide);
-    if (FAILED(hr)) return hr;
-
-    ComApartment com;
-    if (FAILED(com.hr)) return com.hr;
+    LinkCall call(linkPath);
+    if (FAILED(call.hr)) return call.hr;
     ComPtr<IShellLinkA> link;
-    hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                          IID_IShellLinkA, link.out());
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr,
+                                  CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+                                  IID_IShellLinkA, link.out());
     if (FAILED(hr)) {
         debugPrintf("cci=%lx\n", static_cast<unsigned long>(hr));
         return hr;
@@ -109,7 +104,7 @@ HRESULT createShellLink(const char* targetPath, const char* linkPath, const char
         debugPrintf("ipf=%lx\n", static_cast<unsigned long>(hr));
         return hr;
     }
-    return file->Save(wide, TRUE);
+    return file->Save(call.wide, TRUE);
 }
 
 ResultCode iNativeResolveLinkFile(const char* linkPath, char* targetBuffer, size_t targetBufferSize)
