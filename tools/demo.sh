@@ -11,3 +11,4 @@ run version
 run ls 'C:\windows\*.exe'
 run --build trovaskMS ls 'C:\windows\system32\drivers\etc\*'
 run volumes
+run version 'C:\windows\system32\kernel32.dll'

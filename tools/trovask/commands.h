@@ -22,6 +22,10 @@ int cmdLs(host::Vm& vm, const Args& args);
 int cmdVolumes(host::Vm& vm, const Args& args);
 
 // file_info.cpp (file information, links, version strings)
+int cmdInfo(host::Vm& vm, const Args& args);
+int cmdLink(host::Vm& vm, const Args& args);
+// version PATH [NAME...]: the version strings of a file.
+int cmdVersionStrings(host::Vm& vm, const Args& args);
 
 // launch.cpp (launching and controlling programs)
 

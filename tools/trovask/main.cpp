@@ -15,7 +15,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"version", "version                 RNIGetCompatibleVersion of the build", cmdVersion},
+    {"version", "version [PATH [NAME...]] RNIGetCompatibleVersion, or a file's version strings", cmdVersion},
     {"natives", "natives                 the natives the build exports", cmdNatives},
     {"ls", "ls PATTERN              walk a directory (wildcards in the last part)", cmdLs},
 
@@ -23,6 +23,8 @@ const Command kCommands[] = {
     {"volumes", "volumes [ROOT...]       every listed volume (or each ROOT): name, file system, flags, capacity", cmdVolumes},
 
     // file information, links, version strings
+    {"info", "info PATH               attribute word, executable kind, the three dates", cmdInfo},
+    {"link", "link resolve LINK | link create TARGET LINK | link volume ROOT LINK", cmdLink},
 
     // launching and controlling programs
 
