@@ -27,3 +27,5 @@ int cmdLs(host::Vm& vm, const Args& args);
 // find_apps.cpp (programs, verbs, URLs)
 
 // display.cpp (icons, monitors)
+int cmdIcon(host::Vm& vm, const Args& args);
+int cmdMonitor(host::Vm& vm, const Args& args);
