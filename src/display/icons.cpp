@@ -279,8 +279,10 @@ ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA(buffer, 0, &info, sizeof info, withSize(kFileIconFlags, iconSize)));
     if (!list) return errNoIcon;
+    // Taken before the icon leaves the image list: concurrent extractions
+    // from the one system image list have been seen to return damaged icons.
+    SurfaceLockHold hold;
     IconGuard icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
     if (!icon.icon) return errGetIcon;
-    SurfaceLockHold hold;
     return iconSize == kSmallIconSize ? drawSmallIcon(icon.icon, pixels) : drawLargeIcon(icon.icon, pixels);
 }
