@@ -7,3 +7,4 @@ wine_prefix_up
 wine_server_up
 trap wine_server_down EXIT
 wine "$BUILD_DIR/bin/bench_find_file.exe" "$@"
+wine "$BUILD_DIR/bin/bench_icons.exe"
