@@ -7,19 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_clock.h"
 #include "vm.h"
 
 namespace {
 constexpr int kFiles = 10000;
 constexpr int kRounds = 5;
-
-double seconds()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) / double(f.QuadPart);
-}
 
 long bareWalk(const std::string& pattern)
 {

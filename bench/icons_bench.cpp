@@ -11,19 +11,12 @@
 #include <vector>
 
 #include "display/icons.h"
+#include "bench_clock.h"
 #include "vm.h"
 
 namespace {
 constexpr int kIcons = 300;
 constexpr int kRounds = 5;
-
-double seconds()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) / double(f.QuadPart);
-}
 
 template <typename F>
 double bestRate(F f, double items)

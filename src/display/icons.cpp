@@ -26,27 +26,18 @@ struct ScreenDC {
     ~ScreenDC() { if (dc) ReleaseDC(nullptr, dc); }
     HDC dc;
 };
-struct MemoryDCGuard {
-    explicit MemoryDCGuard(HDC dc) : dc(dc) {}
-    MemoryDCGuard(const MemoryDCGuard&) = delete;
-    MemoryDCGuard& operator=(const MemoryDCGuard&) = delete;
-    ~MemoryDCGuard() { if (dc) DeleteDC(dc); }
-    HDC dc;
+// A GDI or user object released by one call taking the handle.
+template <typename Handle, BOOL(WINAPI* release)(Handle)>
+struct ObjectGuard {
+    explicit ObjectGuard(Handle h) : handle(h) {}
+    ObjectGuard(const ObjectGuard&) = delete;
+    ObjectGuard& operator=(const ObjectGuard&) = delete;
+    ~ObjectGuard() { if (handle) release(handle); }
+    Handle handle;
 };
-struct BitmapGuard {
-    explicit BitmapGuard(HBITMAP bitmap) : bitmap(bitmap) {}
-    BitmapGuard(const BitmapGuard&) = delete;
-    BitmapGuard& operator=(const BitmapGuard&) = delete;
-    ~BitmapGuard() { if (bitmap) DeleteObject(bitmap); }
-    HBITMAP bitmap;
-};
-struct IconGuard {
-    explicit IconGuard(HICON icon) : icon(icon) {}
-    IconGuard(const IconGuard&) = delete;
-    IconGuard& operator=(const IconGuard&) = delete;
-    ~IconGuard() { if (icon) DestroyIcon(icon); }
-    HICON icon;
-};
+typedef ObjectGuard<HDC, DeleteDC> MemoryDCGuard;
+typedef ObjectGuard<HGDIOBJ, DeleteObject> BitmapGuard;
+typedef ObjectGuard<HICON, DestroyIcon> IconGuard;
 
 // One of the two process-wide file-icon surfaces. A surface is usable only
 // when its bitmap is selected into its device context: bits is set last.
@@ -283,6 +274,6 @@ ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32
     // from the one system image list have been seen to return damaged icons.
     SurfaceLockHold hold;
     IconGuard icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
-    if (!icon.icon) return errGetIcon;
-    return iconSize == kSmallIconSize ? drawSmallIcon(icon.icon, pixels) : drawLargeIcon(icon.icon, pixels);
+    if (!icon.handle) return errGetIcon;
+    return iconSize == kSmallIconSize ? drawSmallIcon(icon.handle, pixels) : drawLargeIcon(icon.handle, pixels);
 }
