@@ -52,9 +52,11 @@ struct IconSurface {
 IconSurface gLargeSurface;
 IconSurface gSmallSurface;
 
-// File-icon requests fill, draw into and read the shared surfaces, so
-// requests from several threads take turns; a function-local static gives
-// the lock a thread-safe first initialisation without any set-up at load.
+// File-icon requests take their icon out of the system image list and fill,
+// draw into and read the shared surfaces, so requests from several threads
+// take turns; a function-local static gives the lock a thread-safe first
+// initialisation without any set-up at load. It is never deleted: the
+// surfaces it guards live as long as the process.
 struct SurfaceLock {
     SurfaceLock() { InitializeCriticalSection(&section); }
     CRITICAL_SECTION section;
@@ -112,8 +114,10 @@ ResultCode initIconSurfaces()
 // Draws the icon over white into the large surface at the system's icon size.
 // The mask is ANDed onto the white and the image XORed over it, asked for
 // explicitly as DI_MASK | DI_IMAGE rather than left to the system's choice of
-// a normal draw: into an 8-bit surface an icon with alpha cannot be blended,
-// and the mask is what keeps its transparent parts white on every system.
+// a normal draw: alpha blending into an 8-bit surface is not to be relied on
+// (Wine skips it there; DrawIcon of an icon with alpha has come out with a
+// coloured background), and the mask is what keeps the transparent parts
+// white on Windows and Wine alike.
 // (Two separate calls would not do: each flag alone copies its bitmap, and
 // the image's own background would cover the white.)
 ResultCode drawIconOverWhite(HICON icon)
