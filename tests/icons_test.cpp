@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include <winternl.h>
 
 #include <set>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "core/result_codes.h"
 #include "display/colour_table.h"
 #include "support/builds.h"
+#include "support/gdi_objects.h"
 
 using host::Ref;
 
@@ -60,21 +60,6 @@ std::vector<bool> transparentPixels(const std::string& native, const std::string
     DeleteObject(ii.hbmColor);
     DestroyIcon(icon);
     return transparent;
-}
-
-// The process's GDI object count. Wine answers 0 to GetGuiResources; there
-// the entries in use of the process's GDI handle table (the PEB's
-// GdiSharedHandleTable: 65536 entries of 24 bytes, the type byte at offset
-// 14, 0 when free) are counted instead.
-DWORD gdiObjects()
-{
-    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return n;
-    const BYTE* peb = reinterpret_cast<const BYTE*>(NtCurrentTeb()->ProcessEnvironmentBlock);
-    const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
-    if (!table) return 0;
-    DWORD count = 0;
-    for (size_t i = 0; i < 0x10000; ++i) count += table[i * 24 + 14] != 0;
-    return count;
 }
 
 class IconsTest : public BuildTest {
@@ -326,13 +311,13 @@ TEST_P(IconsTest, FileIconSurfacesAreMadeOnceAndNothingLeaks)
 {
     // The first file-icon request of the process may make the surfaces.
     pixelsOf(kFile, kSystemExe, kLarge, 32, 32);
-    DWORD before = gdiObjects();
+    DWORD before = processGdiObjects();
     ASSERT_GT(before, 0u) << "no GDI object count";
     // The count sees a device context come and go.
     HDC probe = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(before + 1, gdiObjects());
+    EXPECT_EQ(before + 1, processGdiObjects());
     DeleteDC(probe);
-    ASSERT_EQ(before, gdiObjects());
+    ASSERT_EQ(before, processGdiObjects());
     for (int i = 0; i < 10; ++i) {
         pixelsOf(kFile, kSystemExe, kLarge, 32, 32);
         pixelsOf(kFile, kFolder, kSmall, 16, 16);
@@ -342,7 +327,7 @@ TEST_P(IconsTest, FileIconSurfacesAreMadeOnceAndNothingLeaks)
         icon(kFile, "C:\\no such file", kLarge, 32, 32, pixels);
         icon(kVolume, "C:\\no such dir\\", kLarge, 32, 32, pixels);
     }
-    EXPECT_EQ(before, gdiObjects());
+    EXPECT_EQ(before, processGdiObjects());
 }
 
 TEST_P(IconsTest, FileIconsFromSeveralThreadsDoNotMix)
