@@ -9,3 +9,4 @@ trap wine_server_down EXIT
 wine "$BUILD_DIR/bin/bench_find_file.exe" "$@"
 wine "$BUILD_DIR/bin/bench_volumes.exe"
 wine "$BUILD_DIR/bin/bench_file_info.exe"
+wine "$BUILD_DIR/bin/bench_icons.exe"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, once: the mingw-w64
-# i686 cross compiler, 32-bit Wine, CMake, a JDK and GoogleTest's sources.
+# i686 cross compiler, 32-bit Wine, CMake, a JDK, GoogleTest's sources and
+# stb's image writer (the demo's PNG files).
 # Quick and silent when everything is there already.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ command -v cmake >/dev/null || missing+=(cmake)
 command -v make >/dev/null || missing+=(make)
 command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+[ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
 

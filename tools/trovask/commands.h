@@ -32,3 +32,5 @@ int cmdVersionStrings(host::Vm& vm, const Args& args);
 // find_apps.cpp (programs, verbs, URLs)
 
 // display.cpp (icons, monitors)
+int cmdIcon(host::Vm& vm, const Args& args);
+int cmdMonitor(host::Vm& vm, const Args& args);

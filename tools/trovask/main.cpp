@@ -31,6 +31,8 @@ const Command kCommands[] = {
     // programs, verbs, URLs
 
     // icons, monitors
+    {"icon", "icon volume|file|ext PATH [--small] [--size WxH] --out FILE.png   the shell's icon as a PNG", cmdIcon},
+    {"monitor", "monitor                 screen, work area and colour depth", cmdMonitor},
 };
 
 int usage()
