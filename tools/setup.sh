@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, once: the mingw-w64
-# i686 cross compiler, 32-bit Wine, CMake, a JDK and GoogleTest's sources.
+# i686 cross compiler, 32-bit Wine, CMake, a JDK, JUnit 4 and GoogleTest's
+# sources.
 # Quick and silent when everything is there already.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686
 command -v cmake >/dev/null || missing+=(cmake)
 command -v make >/dev/null || missing+=(make)
 command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
+[ -f /usr/share/java/junit4.jar ] || missing+=(junit4)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
