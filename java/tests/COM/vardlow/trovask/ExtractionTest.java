@@ -74,7 +74,9 @@ public class ExtractionTest {
 
     @Test
     public void refusesAPlantedFileItDidNotWrite() throws IOException {
-        byte[][] planted = { "planted".getBytes("US-ASCII"), new byte[0], truncated(image) };
+        byte[] sameLength = image.clone();
+        sameLength[sameLength.length / 2] ^= 0x55;
+        byte[][] planted = { "planted".getBytes("US-ASCII"), new byte[0], truncated(image), sameLength };
         for (byte[] content : planted) {
             File dir = privateDirectory();
             Path dll = new File(dir, "trovaskSN.dll").toPath();
