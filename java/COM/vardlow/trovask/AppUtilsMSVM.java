@@ -132,10 +132,11 @@ public final class AppUtilsMSVM {
      * @return 0; {@link ResultCodes#ERR_NO_MATCH} when nothing matches, the path does not
      *         exist or the search fails in any other way (an empty path included);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument or an array of
-     *         length 0 (no search is opened); {@link ResultCodes#ERR_NO_MEMORY} when the
-     *         VM cannot make the name string
+     *         length 0 (no search is opened); {@link ResultCodes#ERR_NO_MEMORY} 
+     *         when the VM runs out of memory for a string or an array (JNI build)
      */
     public static native int nativeFindFirstFile(String searchPath, int[] handleOut, int[] attributesOut, String[] nameOut);
+
     /**
      * Reports the next entry of an open search. The end of the search is
      * {@link ResultCodes#ERR_NO_MORE_FILES}; the handle then stays open and
@@ -149,9 +150,11 @@ public final class AppUtilsMSVM {
      *         (for instance for a value that is no open search, such as -1);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} (checked in this order) for a null or
      *         empty {@code attributesOut} or {@code nameOut}, or a handle of 0;
-     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot make the name string
+     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
+     *         array (JNI build)
      */
     public static native int nativeFindNextFile(int findHandle, int[] attributesOut, String[] nameOut);
+
     /**
      * Ends a search. The handle is dead afterwards and must not be passed again.
      *
@@ -187,12 +190,13 @@ public final class AppUtilsMSVM {
      * @param roots at least {@code maxCount} elements; receives the root paths from element 0 on
      * @return 0; {@link ResultCodes#ERR_DRIVE_STRINGS} when {@code GetLogicalDriveStringsA}
      *         fails or needs more than 512 bytes; {@link ResultCodes#ERR_NO_MEMORY} when the
-     *         list cannot be allocated or the VM cannot make a string;
+     *         list cannot be allocated, or the VM runs out of memory for a string (JNI build);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or empty {@code count}, a
      *         {@code roots} that is null or shorter than {@code maxCount}, or more volumes
      *         than {@code roots} holds
      */
     public static native int nativeGetVolumes(int maxCount, int[] count, String[] roots);
+
     /**
      * Reads a volume's label, file-system name, serial number, longest
      * file-name component and file-system flags ({@code GetVolumeInformationA}).
@@ -207,9 +211,11 @@ public final class AppUtilsMSVM {
      * @return 0; {@link ResultCodes#ERR_VOLUME_INFO} when the volume cannot be read (no
      *         such drive, no medium); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null
      *         {@code rootPath}, a {@code names} shorter than 2 or a {@code values} shorter
-     *         than 3; {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot make a string
+     *         than 3; {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array (JNI build)
      */
     public static native int nativeGetVolumeInformation(String rootPath, String[] names, int[] values);
+
     /**
      * Folds a volume's drive type and five file-system capabilities into one
      * flag word of the library's own (not the system's {@code FS_...} bits: the
@@ -230,9 +236,12 @@ public final class AppUtilsMSVM {
      * @return 0; {@link ResultCodes#ERR_NO_DRIVE} when {@code GetDriveTypeA} finds no drive
      *         at that root; {@link ResultCodes#ERR_VOLUME_INFO} when the volume cannot be read
      *         (for instance a CD drive without a disc); {@link ResultCodes#ERR_BAD_ARGUMENT}
-     *         for a null {@code rootPath} or a null or empty {@code flags}
+     *         for a null {@code rootPath} or a null or empty {@code flags};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetVolumeFlags(String rootPath, int[] flags);
+
     /**
      * The same as {@link #nativeGetVolumeFlags}, under another name: the same
      * work, the same flag word and the same codes.
@@ -252,9 +261,12 @@ public final class AppUtilsMSVM {
      * @return 0; {@link ResultCodes#ERR_NO_DRIVE} when {@code GetDriveTypeA} finds no drive
      *         at that root; {@link ResultCodes#ERR_VOLUME_INFO} when the volume cannot be read
      *         (for instance a CD drive without a disc); {@link ResultCodes#ERR_BAD_ARGUMENT}
-     *         for a null {@code rootPath} or a null or empty {@code flags}
+     *         for a null {@code rootPath} or a null or empty {@code flags};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetVolumeReadFlagsMask(String rootPath, int[] flags);
+
     /**
      * The name under which the shell shows a drive or any other path
      * ({@code SHGetFileInfoA} with {@code SHGFI_DISPLAYNAME}), such as
@@ -268,9 +280,11 @@ public final class AppUtilsMSVM {
      * @return 0; <b>-1</b> (not a result code) when the shell knows no display name, for
      *         instance for a path that does not exist; {@link ResultCodes#ERR_BAD_ARGUMENT}
      *         for a null argument or an empty {@code displayName};
-     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot make the string
+     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
+     *         array (JNI build)
      */
     public static native int nativeGetDriveDisplayName(String path, String[] displayName);
+
     /**
      * A volume's size and free space in bytes, from {@code GetDiskFreeSpaceA}:
      * total (or free) clusters &times; sectors per cluster &times; bytes per sector,
@@ -284,9 +298,12 @@ public final class AppUtilsMSVM {
      *        free space
      * @return 0; {@link ResultCodes#ERR_DISK_FREE_SPACE} when the volume cannot be read (for
      *         instance no medium in the drive); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null
-     *         argument or a {@code capacity} shorter than 2
+     *         argument or a {@code capacity} shorter than 2;
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetVolumeCapInfo(String rootPath, long[] capacity);
+
     /**
      * Not provided: checks its arguments, then always returns
      * {@link ResultCodes#ERR_OPERATION_FAILED}. No volume date is read and
@@ -297,9 +314,12 @@ public final class AppUtilsMSVM {
      * @param date at least 6 elements; never written
      * @return {@link ResultCodes#ERR_OPERATION_FAILED}; {@link ResultCodes#ERR_BAD_ARGUMENT}
      *         for a null {@code rootPath}, a {@code date} that is null or shorter than 6, or a
-     *         selector other than 0, 1 and 2 (checked in this order)
+     *         selector other than 0, 1 and 2 (checked in this order);
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetVolumeDate(int selector, String rootPath, int[] date);
+
     /**
      * Not provided: checks its arguments, then always returns
      * {@link ResultCodes#ERR_OPERATION_FAILED}. The volume keeps its label.
@@ -307,7 +327,9 @@ public final class AppUtilsMSVM {
      * @param rootPath the volume's root path; not null
      * @param label the new label; not null
      * @return {@link ResultCodes#ERR_OPERATION_FAILED}; {@link ResultCodes#ERR_BAD_ARGUMENT}
-     *         for a null argument
+     *         for a null argument;
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeSetVolumeLabel(String rootPath, String label);
 
@@ -324,18 +346,24 @@ public final class AppUtilsMSVM {
      * @param attributes at least 1 element; element 0 receives the attribute word
      * @return 0; {@link ResultCodes#ERR_FILE_ATTRIBUTES} when {@code GetFileAttributesA}
      *         fails (no such file, no access); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null
-     *         argument or an empty {@code attributes}
+     *         argument or an empty {@code attributes};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetFileAttributes(String path, int[] attributes);
+
     /**
      * The bits that {@link #nativeGetFileAttributes} can report: always 7.
      *
      * @param path any path, not read; but not null
      * @param mask at least 1 element; element 0 receives 7
      * @return 0; {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument or an empty
-     *         {@code mask}
+     *         {@code mask};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetFileAttributesMask(String path, int[] mask);
+
     /**
      * The kind of executable a file is, as {@code GetBinaryTypeA} classifies it:
      * 0 a 32-bit Windows program (or any kind this list does not name, 64-bit
@@ -349,9 +377,12 @@ public final class AppUtilsMSVM {
      * @param type at least 1 element; element 0 receives the kind
      * @return 0; {@link ResultCodes#ERR_NOT_EXECUTABLE} when the file is missing, unreadable
      *         or no executable the system recognises; {@link ResultCodes#ERR_BAD_ARGUMENT} for a
-     *         null argument or an empty {@code type}
+     *         null argument or an empty {@code type};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetExecutableType(String path, int[] type);
+
     /**
      * One of a file's times as six calendar fields of the MS-DOS date and time,
      * in UTC: year (1980 to 2107), month (1 to 12), day (1 to 31), hour, minute,
@@ -368,7 +399,9 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_TIME_CONVERSION} for a time outside the MS-DOS range;
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null {@code path}, a {@code date} that
      *         is null or shorter than 6, or a selector other than 0, 1 and 2 (checked in this
-     *         order)
+     *         order);
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeGetFileDate(int selector, String path, int[] date);
 
@@ -392,9 +425,11 @@ public final class AppUtilsMSVM {
      *         file, not a link, COM cannot start on this thread, for instance because it
      *         belongs to a multithreaded apartment); {@link ResultCodes#ERR_BAD_ARGUMENT} for a
      *         null {@code linkPath} or a null or empty {@code resolvedPath};
-     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot make the string
+     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
+     *         array (JNI build)
      */
     public static native int nativeResolveLinkFile(String linkPath, String[] resolvedPath, int reserved);
+
     /**
      * Writes a shell link file that refers to a path.
      *
@@ -408,9 +443,12 @@ public final class AppUtilsMSVM {
      * @param reserved not read
      * @return 0; {@link ResultCodes#ERR_OPERATION_FAILED} when a COM step fails or the link
      *         cannot be saved (for instance its folder does not exist);
-     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null string
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null string;
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeCreateFileAlias(String targetPath, String linkPath, int reserved);
+
     /**
      * The same as {@link #nativeCreateFileAlias}, under another name: the same
      * link file for the same arguments.
@@ -425,7 +463,9 @@ public final class AppUtilsMSVM {
      * @param reserved not read
      * @return 0; {@link ResultCodes#ERR_OPERATION_FAILED} when a COM step fails or the link
      *         cannot be saved (for instance its folder does not exist);
-     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null string
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null string;
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeCreateVolumeAlias(String targetPath, String linkPath, int reserved);
 
@@ -441,12 +481,15 @@ public final class AppUtilsMSVM {
      *
      * @param path the file; not null
      * @return the version handle (never 0); 0 when the file has no version resource, it cannot
-     *         be read, or the block cannot be allocated (the reason goes to the diagnostic
+     *         be read, or the block cannot be allocated, or (JNI build) the VM runs out of memory
+     *         for
+     *         the path (the reason goes to the diagnostic
      *         channel only; {@link ResultCodes#ERR_NO_VERSION_INFO},
      *         {@link ResultCodes#ERR_VERSION_INFO_READ} and {@link ResultCodes#ERR_NO_MEMORY}
      *         never reach Java from here); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null path
      */
     public static native int nativeVIPGetFileVersionInfoStart(String path);
+
     /**
      * Looks up one string value of a version block, such as "FileVersion",
      * "ProductName" or "CompanyName", under the first language and code page of
@@ -462,9 +505,11 @@ public final class AppUtilsMSVM {
      *         list or no such value under its first translation;
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null {@code valueName}, a null or empty
      *         {@code value}, or a handle of 0 (checked in this order);
-     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot make the string
+     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
+     *         array (JNI build)
      */
     public static native int nativeVIPVerQueryValue(int versionHandle, String valueName, String[] value);
+
     /**
      * Releases a version block. The handle is dead afterwards.
      *
@@ -517,7 +562,8 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_TEMPLATE_NO_EXE} when the template holds neither ".exe"
      *         nor ".EXE" (nothing is started); {@link ResultCodes#ERR_CREATE_PROCESS} when
      *         {@code CreateProcessA} fails; {@link ResultCodes#ERR_NO_MEMORY} when the argument
-     *         list cannot be allocated; {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or short
+     *         list cannot be allocated (or, JNI build, the VM runs out of memory for a string or
+     *         an array); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or short
      *         {@code appData}, a null string, a negative {@code argCount}, or an {@code args}
      *         that is null or shorter than a positive {@code argCount}
      */
@@ -536,12 +582,14 @@ public final class AppUtilsMSVM {
      * @param apps at least {@code maxApps} elements; element 0 receives the program's full path
      * @return 0; {@link ResultCodes#ERR_NO_APPLICATION} when no program handles the file, the
      *         file does not exist, or the program named does not exist;
-     *         {@link ResultCodes#ERR_NO_MEMORY} when an allocation fails;
+     *         {@link ResultCodes#ERR_NO_MEMORY} when an allocation fails (or, JNI build, the VM
+     *         runs out of memory for a string or an array);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a {@code maxApps} below 1, a null
      *         {@code fileName}, a null or empty {@code appCount}, or an {@code apps} that is
      *         null or shorter than {@code maxApps} (checked in this order)
      */
     public static native int nativeFindAppsByName(String fileName, int maxApps, int reserved, int[] appCount, String[] apps);
+
     /**
      * The program that opens files of a type. An empty file named like
      * {@code A0012345.txt} is created in {@code tempDir}, the system is asked
@@ -564,14 +612,17 @@ public final class AppUtilsMSVM {
      *         {@code tempDir}; {@link ResultCodes#ERR_NO_APPLICATION} when the system's look-up
      *         fails although it names an existing file; {@link ResultCodes#ERR_NO_ASSOCIATION}
      *         when the registry has no class or open command for the type, or the command
-     *         names no drive-letter path ending in ".exe"; {@link ResultCodes#ERR_ASSOCIATED_APP_MISSING}
+     *         names no drive-letter path ending in ".exe"; {@link
+     *         ResultCodes#ERR_ASSOCIATED_APP_MISSING}
      *         when the program of the open command does not exist;
-     *         {@link ResultCodes#ERR_NO_MEMORY} when an allocation fails;
+     *         {@link ResultCodes#ERR_NO_MEMORY} when an allocation fails (or, JNI build, the VM
+     *         runs out of memory for a string or an array);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a {@code maxApps} below 1, a null string,
      *         a null or empty {@code appCount}, or an {@code apps} that is null or shorter than
      *         {@code maxApps} (checked in this order)
      */
     public static native int nativeFindAppsByExtension(String extension, String tempDir, int maxApps, int reserved, int[] appCount, String[] apps);
+
     /**
      * The shell verbs of every registered file type whose command runs a
      * program. Every extension under {@code HKEY_CLASSES_ROOT} is followed to
@@ -597,7 +648,8 @@ public final class AppUtilsMSVM {
      *         component of its path cannot be found while its long form is rebuilt;
      *         {@link ResultCodes#ERR_REGISTRY_ROOT} when {@code HKEY_CLASSES_ROOT} cannot be
      *         opened; {@link ResultCodes#ERR_NO_MEMORY} when an allocation fails (the verbs
-     *         found before are not reported); {@link ResultCodes#ERR_BAD_ARGUMENT} for a
+     *         found before are not reported; or, JNI build, the VM runs out of memory for a
+     *         string or an array); {@link ResultCodes#ERR_BAD_ARGUMENT} for a
      *         {@code maxVerbs} below 1, a null string, a null or empty {@code verbCount}, or a
      *         {@code verbs} that is null or shorter than 4 &times; {@code maxVerbs} (checked in
      *         this order)
@@ -619,9 +671,12 @@ public final class AppUtilsMSVM {
      * @param appData the record of {@link #nativeLaunchApp}, at least 5 elements
      * @return 0 when a main window was found; {@link ResultCodes#ERR_NO_MAIN_WINDOW} when the
      *         thread has none (not yet, or no longer); {@link ResultCodes#ERR_BAD_ARGUMENT} for a
-     *         null or short {@code appData}
+     *         null or short {@code appData};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeVerifyNativeAppData(int[] appData);
+
     /**
      * Acts on a launched program's main window: 1 brings it to the front
      * ({@code SetForegroundWindow}), 2 sends it behind all other windows, 3
@@ -643,9 +698,12 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_WINDOW_TO_BACK}, {@link ResultCodes#ERR_MINIMIZE_WINDOW} or
      *         {@link ResultCodes#ERR_MAXIMIZE_WINDOW} when the action's call fails;
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or short {@code appData} or an
-     *         action other than 1 to 4
+     *         action other than 1 to 4;
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeMoveApp(int[] appData, int action, int reserved);
+
     /**
      * Asks a launched program to end, by posting {@code WM_QUIT} to its primary
      * thread once a main window is found. Whether the program obeys is its own
@@ -660,7 +718,9 @@ public final class AppUtilsMSVM {
      * @param reserved not read
      * @return 0 once a window was found; {@link ResultCodes#ERR_NO_MAIN_WINDOW} when none was
      *         (nothing is posted); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or short
-     *         {@code appData}
+     *         {@code appData};
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeQuitApp(int[] appData, int reserved);
 
@@ -684,7 +744,9 @@ public final class AppUtilsMSVM {
      * @param reserved not read; but not null
      * @return 0 when one way worked; {@link ResultCodes#ERR_URL_COMMAND} when all three failed
      *         (the codes of the first two are only logged); {@link ResultCodes#ERR_BAD_ARGUMENT}
-     *         for a null argument
+     *         for a null argument;
+     *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array
      */
     public static native int nativeLaunchURL(String url, String tempDir, int showMode, Object reserved);
 
@@ -725,9 +787,11 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_DRAW_IMAGE} when drawing fails;
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument, a width or height of 0
      *         or less, or a {@code pixels} shorter than {@code width} &times; {@code height};
-     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot pin the array
+     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
+     *         array (JNI build)
      */
     public static native int nativeGetVolumeIcon(String path, int iconSize, int width, int height, int extra1, int extra2, int[] pixels);
+
     /**
      * The shell's icon of an existing file or directory, always 32 &times; 32
      * (1024 pixels) for the large size and 16 &times; 16 (256 pixels, the
@@ -760,9 +824,10 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_CREATE_BITMAP} or {@link ResultCodes#ERR_DRAW_ICON} when
      *         drawing fails; {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument, a width or
      *         height of 0 or less, or a {@code pixels} too short; {@link ResultCodes#ERR_NO_MEMORY}
-     *         when the VM cannot pin the array
+     *         when the VM runs out of memory for a string or an array (JNI build)
      */
     public static native int nativeGetFileIcon(String path, int iconSize, int width, int height, int extra1, int extra2, int[] pixels);
+
     /**
      * The shell's icon of a file name or a bare extension (".txt"), by the name
      * alone: nothing is read from the disk, so the file need not exist.
@@ -798,7 +863,8 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_DRAW_IMAGE} when drawing fails;
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument, a width or height of 0
      *         or less, or a {@code pixels} shorter than {@code width} &times; {@code height};
-     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot pin the array
+     *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
+     *         array (JNI build)
      */
     public static native int nativeGetExtIcon(String path, int iconSize, int width, int height, int extra1, int extra2, int[] pixels);
 
@@ -819,9 +885,11 @@ public final class AppUtilsMSVM {
      *        success
      * @return 0; {@link ResultCodes#ERR_WORK_AREA} when the work area cannot be read (the
      *         record is then untouched); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or
-     *         short array; {@link ResultCodes#ERR_NO_MEMORY} when the VM cannot pin the array
+     *         short array; {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
+     *         string or an array (JNI build)
      */
     public static native int nativeGetMainMonitorInfo(int[] monitorInfo);
+
     /**
      * Shaped for several monitors, reports exactly one, the main one, even on a
      * machine with several: the record of {@link #nativeGetMainMonitorInfo} in
@@ -847,7 +915,7 @@ public final class AppUtilsMSVM {
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null {@code monitorInfo}, one shorter
      *         than {@code maxMonitors} &times; 20 or than one record, or a null or empty
      *         {@code monitorCount} (checked in this order); {@link ResultCodes#ERR_NO_MEMORY}
-     *         when the VM cannot pin the array
+     *         when the VM runs out of memory for a string or an array (JNI build)
      */
     public static native int nativeGetAllMonitorInfo(int[] monitorInfo, int maxMonitors, int[] monitorCount);
 }
