@@ -759,7 +759,8 @@ public final class AppUtilsMSVM {
      * <p>The icon is drawn once, unscaled, at its image-list size (as a rule 32
      * &times; 32 large, 16 &times; 16 small) in the top-left corner of a
      * {@code width} &times; {@code height} picture: the rest of a larger picture
-     * stays white, a smaller one cuts the icon at the right and bottom.
+     * stays white, a smaller one cuts the icon at the right and bottom. A width
+     * or height of 0 or less is refused by every build.
      *
      * <p>The pixels are 0xFF000000 | red &lt;&lt; 16 | green &lt;&lt; 8 | blue, row by row
      * from the top, the pixel of column x in row y at index y &times; w + x; the
@@ -772,7 +773,7 @@ public final class AppUtilsMSVM {
      *
      * <p>The RNI builds compare the length of {@code pixels} with
      * {@code width} &times; {@code height} as unsigned numbers, the JNI build as
-     * signed ones; a width or height of 0 or less is refused by every build.
+     * signed ones.
      *
      * @param path the volume's root path; not null
      * @param iconSize 2 for the shell's small icon, any other value for the large one
@@ -809,12 +810,12 @@ public final class AppUtilsMSVM {
      *
      * <p>The RNI builds compare the length of {@code pixels} with
      * {@code width} &times; {@code height} as unsigned numbers, the JNI build as
-     * signed ones; a width or height of 0 or less is refused by every build.
+     * signed ones.
      *
      * @param path the file or directory; not null
      * @param iconSize 2 for the small icon (256 pixels), any other value for the large one (1024)
-     * @param width enters only the length check: 1 or more
-     * @param height enters only the length check: 1 or more
+     * @param width enters only the length check of {@code width} &times; {@code height}
+     * @param height enters only the length check of {@code width} &times; {@code height}
      * @param extra1 not read
      * @param extra2 not read
      * @param pixels at least {@code width} &times; {@code height} elements, and at least the
@@ -822,8 +823,9 @@ public final class AppUtilsMSVM {
      * @return 0; {@link ResultCodes#ERR_NO_ICON} when the shell has no icon (no such file);
      *         {@link ResultCodes#ERR_GET_ICON}, {@link ResultCodes#ERR_CREATE_DC},
      *         {@link ResultCodes#ERR_CREATE_BITMAP} or {@link ResultCodes#ERR_DRAW_ICON} when
-     *         drawing fails; {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument, a width or
-     *         height of 0 or less, or a {@code pixels} too short; {@link ResultCodes#ERR_NO_MEMORY}
+     *         drawing fails; {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument or a
+     *         {@code pixels} too short (a negative {@code width} &times; {@code height} is
+     *         refused by the RNI builds only); {@link ResultCodes#ERR_NO_MEMORY}
      *         when the VM runs out of memory for a string or an array (JNI build)
      */
     public static native int nativeGetFileIcon(String path, int iconSize, int width, int height, int extra1, int extra2, int[] pixels);
@@ -835,7 +837,8 @@ public final class AppUtilsMSVM {
      * <p>The icon is drawn once, unscaled, at its image-list size (as a rule 32
      * &times; 32 large, 16 &times; 16 small) in the top-left corner of a
      * {@code width} &times; {@code height} picture: the rest of a larger picture
-     * stays white, a smaller one cuts the icon at the right and bottom.
+     * stays white, a smaller one cuts the icon at the right and bottom. A width
+     * or height of 0 or less is refused by every build.
      *
      * <p>The pixels are 0xFF000000 | red &lt;&lt; 16 | green &lt;&lt; 8 | blue, row by row
      * from the top, the pixel of column x in row y at index y &times; w + x; the
@@ -848,7 +851,7 @@ public final class AppUtilsMSVM {
      *
      * <p>The RNI builds compare the length of {@code pixels} with
      * {@code width} &times; {@code height} as unsigned numbers, the JNI build as
-     * signed ones; a width or height of 0 or less is refused by every build.
+     * signed ones.
      *
      * @param path a file name or an extension; not null
      * @param iconSize 2 for the shell's small icon, any other value for the large one
