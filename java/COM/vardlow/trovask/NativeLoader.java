@@ -167,7 +167,12 @@ final class NativeLoader {
         return target.toFile();
     }
 
-    /** Creates the directory for the current user alone, or accepts one that already is. */
+    /**
+     * Creates the directory for the current user alone, or accepts one that
+     * already is. Where there are no POSIX permissions (Windows), the new
+     * directory inherits the access list of the user's own temporary
+     * directory.
+     */
     private static void makePrivateDirectory(Path dir) throws IOException {
         boolean posix = dir.getFileSystem().supportedFileAttributeViews().contains("posix");
         try {

@@ -133,8 +133,8 @@ public class ExtractionTest {
     @Test
     public void refusesADirectoryOfAnotherUser() throws IOException {
         File dir = privateDirectory();
-        UserPrincipal nobody = dir.toPath().getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("nobody");
         try {
+            UserPrincipal nobody = dir.toPath().getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("nobody");
             Files.setOwner(dir.toPath(), nobody);
         } catch (IOException notPermitted) {
             Assume.assumeNoException("only root can give a directory away", notPermitted);
