@@ -76,10 +76,11 @@ public class ResultCodesTest {
     @Test
     public void eachDllCarriesTheSameCodesInTheSameOrder() throws Exception {
         // The library's own table of codes (value, name, meaning: 12 bytes a
-        // row in a 32-bit build) begins with 0 and then holds every code.
-        List<Integer> values = new ArrayList<Integer>();
-        values.add(0);
-        for (Row r : table()) values.add(r.value);
+        // row in a 32-bit build) holds 0 and then every code, in ascending
+        // order: the Java constants must be exactly that sequence.
+        List<Integer> values = new ArrayList<Integer>(constants().keySet());
+        java.util.Collections.sort(values);
+        assertEquals(table().size() + 1, values.size());
         for (String build : TestFiles.BUILDS) {
             byte[] dll = Files.readAllBytes(TestFiles.dll(build).toPath());
             assertTrue(build, findRows(dll, values, 12));
