@@ -111,6 +111,7 @@ public final class AppUtilsMSVM {
     // ---- Directory enumeration ---------------------------------------------
     // A search runs through FindFirstFileA / FindNextFileA / FindClose; its
     // handle crosses as an int, and Java closes every handle it was given.
+
     /**
      * Opens a directory search and reports its first entry. The path goes to
      * {@code FindFirstFileA} as it is: a file or directory name, or a pattern
@@ -132,7 +133,7 @@ public final class AppUtilsMSVM {
      * @return 0; {@link ResultCodes#ERR_NO_MATCH} when nothing matches, the path does not
      *         exist or the search fails in any other way (an empty path included);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument or an array of
-     *         length 0 (no search is opened); {@link ResultCodes#ERR_NO_MEMORY} 
+     *         length 0 (no search is opened); {@link ResultCodes#ERR_NO_MEMORY}
      *         when the VM runs out of memory for a string or an array (JNI build)
      */
     public static native int nativeFindFirstFile(String searchPath, int[] handleOut, int[] attributesOut, String[] nameOut);
@@ -166,6 +167,7 @@ public final class AppUtilsMSVM {
 
     // ---- Volumes --------------------------------------------------------------
     // A volume is named by its root path: a drive letter, a colon, a backslash.
+
     /**
      * Lists the root paths ({@code C:\}) of the drives whose root directory
      * can be searched and holds at least one entry, in drive-letter order; a
@@ -334,6 +336,7 @@ public final class AppUtilsMSVM {
     public static native int nativeSetVolumeLabel(String rootPath, String label);
 
     // ---- File information ------------------------------------------------------
+
     /**
      * A word of three attribute bits of the library's own: 0x1 executable (the
      * path is no directory and ends in ".exe", in any case; the content is not
@@ -408,6 +411,7 @@ public final class AppUtilsMSVM {
     // ---- Shell links ----------------------------------------------------------
     // Through the shell's link object (COM); each call enters a single-threaded
     // apartment on the calling thread and leaves it before it returns.
+
     /**
      * Reads a shell link file, lets the shell resolve it and reports its target
      * in short (8.3) form. The shell may search for a moved target and show its
@@ -433,8 +437,8 @@ public final class AppUtilsMSVM {
     /**
      * Writes a shell link file that refers to a path.
      *
-     * <p>The link carries only the target path and an empty description. An
-     * existing file at {@code linkPath} is replaced.
+     * <p>The link carries only the target path and an empty description; its
+     * other settings are the shell's defaults.
      *
      * @param targetPath the file, directory or volume root the link refers to; not null
      * @param linkPath the link file to write, as a rule ending in ".lnk"; not null. A path that
@@ -453,8 +457,8 @@ public final class AppUtilsMSVM {
      * The same as {@link #nativeCreateFileAlias}, under another name: the same
      * link file for the same arguments.
      *
-     * <p>The link carries only the target path and an empty description. An
-     * existing file at {@code linkPath} is replaced.
+     * <p>The link carries only the target path and an empty description; its
+     * other settings are the shell's defaults.
      *
      * @param targetPath the file, directory or volume root the link refers to; not null
      * @param linkPath the link file to write, as a rule ending in ".lnk"; not null. A path that
@@ -471,6 +475,7 @@ public final class AppUtilsMSVM {
 
     // ---- Version information --------------------------------------------------
     // A version block is read once, queried any number of times, and ended.
+
     /**
      * Reads the whole version resource of a file into a block and returns a
      * handle to it. Query it with {@link #nativeVIPVerQueryValue} and release
@@ -519,6 +524,7 @@ public final class AppUtilsMSVM {
     public static native int nativeVIPGetFileVersionInfoEnd(int versionHandle);
 
     // ---- Launching applications -----------------------------------------------
+
     /**
      * Starts a program as a new process ({@code CreateProcessA}) and hands back
      * the record that identifies it, for {@link #nativeVerifyNativeAppData},
@@ -570,6 +576,7 @@ public final class AppUtilsMSVM {
     public static native int nativeLaunchApp(String appPath, String reserved1, String reserved2, String template, int[] appData, int argCount, String[] args);
 
     // ---- Finding applications and verbs ---------------------------------------
+
     /**
      * The program that the system runs to open an existing document
      * ({@code FindExecutableA}). Shaped for a list, it finds at most one.
@@ -660,6 +667,7 @@ public final class AppUtilsMSVM {
     // Each takes the record of nativeLaunchApp, searches the main window again
     // (the first top-level window of the primary thread) and writes the record
     // back, element 0 refreshed, whatever the outcome.
+
     /**
      * Tells whether a launched program has a main window now.
      *
@@ -725,6 +733,7 @@ public final class AppUtilsMSVM {
     public static native int nativeQuitApp(int[] appData, int reserved);
 
     // ---- URLs -----------------------------------------------------------------
+
     /**
      * Shows a URL in a web browser, trying three ways in turn and stopping at
      * the first that works: over DDE, asking a running browser's
@@ -753,6 +762,7 @@ public final class AppUtilsMSVM {
     // ---- Icons ----------------------------------------------------------------
     // The shell's icons as opaque ARGB pixels (0xFFrrggbb), row by row from
     // the top, transparent parts white; colours reduced to a 256-colour table.
+
     /**
      * The shell's icon of a volume, drawn from the system image list.
      *
@@ -875,6 +885,7 @@ public final class AppUtilsMSVM {
     // A monitor record is 20 ints; the library writes elements 0 to 10:
     // screen top, left, bottom, right; work area top, left, bottom, right;
     // bits per pixel; 1; 0. Rectangles run top, left, bottom, right.
+
     /**
      * The geometry and colour depth of the main screen.
      *
