@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, once: the mingw-w64
-# i686 cross compiler, 32-bit Wine, CMake, a JDK, GoogleTest's sources and
-# stb's image writer (the demo's PNG files).
+# i686 cross compiler, 32-bit Wine, CMake, a JDK, JUnit 4, GoogleTest's sources
+# and stb's image writer (the demo's PNG files).
 # Quick and silent when everything is there already.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686
 command -v cmake >/dev/null || missing+=(cmake)
 command -v make >/dev/null || missing+=(make)
 command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
+[ -f /usr/share/java/junit4.jar ] || missing+=(junit4)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 [ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 command -v wine >/dev/null || missing+=(wine)
