@@ -40,6 +40,28 @@ void encodeQuotes(std::string_view url, char* out)
     out[n] = '\0';
 }
 
+// Wine before 8.17 copies ShellExecute's file name, unchecked, behind the
+// 52-character "App Paths" key path into a stack buffer of 1024 characters,
+// so a longer URL overruns its stack and ends the process. There a URL
+// longer than that room is not handed to the shell.
+bool shellTakes(size_t urlLength)
+{
+    constexpr size_t kWineRoom = 1024 - 52 - 1;
+    if (urlLength <= kWineRoom) return true;
+    typedef const char*(__cdecl * VersionFunction)();
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto wineVersion = reinterpret_cast<VersionFunction>(
+        reinterpret_cast<void*>(ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr));
+    if (!wineVersion) return true;
+    unsigned major = 0, minor = 0;
+    std::string_view version(wineVersion());
+    size_t i = 0;
+    for (; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) major = major * 10 + (version[i] - '0');
+    if (i < version.size() && version[i] == '.')
+        for (++i; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) minor = minor * 10 + (version[i] - '0');
+    return major > 8 || (major == 8 && minor >= 17);
+}
+
 int showCommand(int32_t showMode)
 {
     switch (showMode) {
@@ -163,7 +185,10 @@ ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t)
 
 ResultCode innerLaunchURL1(const char* url, const char*, int32_t showMode)
 {
-    INT_PTR res = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, url, nullptr, nullptr, showCommand(showMode)));
+    // A URL the shell cannot take counts as refused for lack of resources (0).
+    INT_PTR res = 0;
+    if (shellTakes(std::strlen(url)))
+        res = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, url, nullptr, nullptr, showCommand(showMode)));
     debugPrintf("iLURL1, res=%ld\n", static_cast<long>(res));
     return res > 32 ? errNone : errShellOpenUrl;
 }

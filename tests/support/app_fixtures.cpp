@@ -135,7 +135,7 @@ DdeServer::DdeServer(const std::string& service)
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
     quit_ = CreateEventA(nullptr, TRUE, FALSE, quitName.c_str());
     std::string command = "\"" + host::exeDirectory() + "dde_server.exe\" " + service + " \"" + record_ + "\" " +
-                          readyName + " " + quitName;
+                          readyName + " " + quitName + " " + std::to_string(GetCurrentProcessId());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (ready && quit_ &&
