@@ -71,6 +71,19 @@ protected:
         ADD_FAILURE() << "no line " << last;
         return viewer.messagesFrom(0);
     }
+    // The first four lines of a launch that the DDE strategy did not take:
+    // each browser's refusal ("hcon" when not running, "htem" when the item
+    // could not be made), the DDE outcome, and the shell's answer.
+    void expectDdeThenShell(const std::vector<std::string>& own, const char* ieRefusal, bool shellOpened)
+    {
+        ASSERT_GE(own.size(), 4u);
+        EXPECT_EQ(std::string("launchURLDDE, ") + ieRefusal + "=NULL for IEXPLORE\n", own[0]);
+        EXPECT_EQ("launchURLDDE, hcon=NULL for NETSCAPE\n", own[1]);
+        EXPECT_EQ("iLURL2, theErr=0x2000001e\n", own[2]);
+        long res = 0;
+        ASSERT_EQ(1, sscanf(own[3].c_str(), "iLURL1, res=%ld\n", &res)) << own[3];
+        EXPECT_EQ(shellOpened, res > 32) << own[3];
+    }
     bool recorderRan() { return GetFileAttributesA(record.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
     ScratchDir dir;
@@ -113,12 +126,7 @@ TEST_P(UrlLaunchLogging, UrlTooLongForADdeItemGoesToTheNextStrategies)
 
         std::vector<std::string> own = lines(viewer, "iLURL3");
         ASSERT_EQ(5u, own.size()) << length;
-        EXPECT_EQ("launchURLDDE, htem=NULL for IEXPLORE\n", own[0]);
-        EXPECT_EQ("launchURLDDE, hcon=NULL for NETSCAPE\n", own[1]);
-        EXPECT_EQ("iLURL2, theErr=0x2000001e\n", own[2]);
-        long res = 0;
-        ASSERT_EQ(1, sscanf(own[3].c_str(), "iLURL1, res=%ld\n", &res)) << own[3];
-        EXPECT_LE(res, 32);
+        expectDdeThenShell(own, "htem", false);
         EXPECT_EQ("iLURL3, b=1\n", own[4]);
         EXPECT_TRUE(ie.items().empty());
     }
@@ -183,13 +191,8 @@ TEST_P(UrlLaunchLogging, WithoutBrowserTheShellOpensTheUrlInTheChosenShowMode)
         EXPECT_EQ(url, run->arguments[2]);
 
         std::vector<std::string> own = lines(viewer, "iLURL1");
-        ASSERT_EQ(4u, own.size());
-        EXPECT_EQ("launchURLDDE, hcon=NULL for IEXPLORE\n", own[0]);
-        EXPECT_EQ("launchURLDDE, hcon=NULL for NETSCAPE\n", own[1]);
-        EXPECT_EQ("iLURL2, theErr=0x2000001e\n", own[2]);
-        long res = 0;
-        ASSERT_EQ(1, sscanf(own[3].c_str(), "iLURL1, res=%ld\n", &res)) << own[3];
-        EXPECT_GT(res, 32);
+        EXPECT_EQ(4u, own.size());
+        expectDdeThenShell(own, "hcon", true);
     }
 }
 
@@ -219,10 +222,7 @@ TEST_P(UrlLaunchLogging, RegistryCommandGetsTheUrlAsOneQuotedArgument)
 
         std::vector<std::string> own = lines(viewer, "iLURL3");
         ASSERT_EQ(5u, own.size()) << c.what;
-        EXPECT_EQ("iLURL2, theErr=0x2000001e\n", own[2]);
-        long res = 0;
-        ASSERT_EQ(1, sscanf(own[3].c_str(), "iLURL1, res=%ld\n", &res)) << own[3];
-        EXPECT_LE(res, 32);
+        expectDdeThenShell(own, "hcon", false);
         EXPECT_EQ("iLURL3, b=1\n", own[4]);
     }
 }

@@ -37,11 +37,20 @@ void fillResult(StringList* list, char* retExe, ResultCode rc)
     }
 }
 
-char* newRetExe()
+// The result list (handed out through `result` at once) and an empty retExe;
+// an allocation failure is reported, retExe's with `mallocMessage`.
+ResultCode startLookup(StringList** result, char** retExe, const char* mallocMessage)
 {
-    char* retExe = static_cast<char*>(std::malloc(kPathBufferSize));
-    if (retExe) retExe[0] = '\0';
-    return retExe;
+    StringList* list = newStringList(1);
+    *result = list;
+    if (!list) return errNoMemory;
+    *retExe = static_cast<char*>(std::malloc(kPathBufferSize));
+    if (!*retExe) {
+        debugPrintf("%s", mallocMessage);
+        return errNoMemory;
+    }
+    (*retExe)[0] = '\0';
+    return errNone;
 }
 }
 
@@ -117,31 +126,19 @@ ResultCode findAppInRegistry(const char* extension, char* program)
 
 ResultCode iNativeFindAppsByName(const char* fileName, int32_t, int32_t, StringList** result)
 {
-    StringList* list = newStringList(1);
-    *result = list;
-    if (!list) return errNoMemory;
-    char* retExe = newRetExe();
-    if (!retExe) {
-        debugPrintf("malloc err in iNativeFindAppsByName\n");
-        return errNoMemory;
-    }
+    char* retExe = nullptr;
+    if (ResultCode rc = startLookup(result, &retExe, "malloc err in iNativeFindAppsByName\n")) return rc;
     ResultCode rc = errNoApplication;
     if (shellFindExecutable(fileName, retExe) && fileExists(retExe)) rc = errNone;
-    fillResult(list, retExe, rc);
+    fillResult(*result, retExe, rc);
     return rc;
 }
 
 ResultCode iNativeFindAppsByExtension(const char* extension, const char* directory, int32_t, int32_t,
                                       StringList** result)
 {
-    StringList* list = newStringList(1);
-    *result = list;
-    if (!list) return errNoMemory;
-    char* retExe = newRetExe();
-    if (!retExe) {
-        debugPrintf("iNativeFindAppsByExtension: can't malloc retExe\n");
-        return errNoMemory;
-    }
+    char* retExe = nullptr;
+    if (ResultCode rc = startLookup(result, &retExe, "iNativeFindAppsByExtension: can't malloc retExe\n")) return rc;
     char tempName[kPathBufferSize];
     if (!makeTempFile(directory, extension, tempName)) {
         debugPrintf("iNativeFindAppsByExtension: can't create temp file in %s\n", directory);
@@ -151,6 +148,6 @@ ResultCode iNativeFindAppsByExtension(const char* extension, const char* directo
     ResultCode rc = shellFindExecutable(tempName, retExe) ? errNone : errNoApplication;
     DeleteFileA(tempName);
     if (!fileExists(retExe)) rc = findAppInRegistry(extension, retExe);
-    fillResult(list, retExe, rc);
+    fillResult(*result, retExe, rc);
     return rc;
 }
