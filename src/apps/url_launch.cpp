@@ -85,15 +85,13 @@ private:
     HSZ handle_;
 };
 
+// Ends a conversation, if one was opened, after the string handles are freed.
 struct DdeConversationGuard {
-    explicit DdeConversationGuard(HCONV conversation) : conversation_(conversation) {}
+    DdeConversationGuard() = default;
     DdeConversationGuard(const DdeConversationGuard&) = delete;
     DdeConversationGuard& operator=(const DdeConversationGuard&) = delete;
-    ~DdeConversationGuard() { if (conversation_) DdeDisconnect(conversation_); }
-    explicit operator bool() const { return conversation_ != nullptr; }
-    HCONV get() const { return conversation_; }
-private:
-    HCONV conversation_;
+    ~DdeConversationGuard() { if (conversation) DdeDisconnect(conversation); }
+    HCONV conversation = nullptr;
 };
 
 // The request item: the quoted URL and the six other fields of WWW_OpenURL,
@@ -125,6 +123,7 @@ LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output)
 
 ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
 {
+    DdeConversationGuard conversation;
     DdeStringGuard serviceName(instance, service);
     if (!serviceName) {
         debugPrintf("launchURLDDE, hserv=NULL for %s\n", service);
@@ -135,8 +134,8 @@ ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
         debugPrintf("launchURLDDE, htop=NULL for WWW_OpenURL\n");
         return errDdeString;
     }
-    DdeConversationGuard conversation(DdeConnect(instance, serviceName.get(), topic.get(), nullptr));
-    if (!conversation) {
+    conversation.conversation = DdeConnect(instance, serviceName.get(), topic.get(), nullptr);
+    if (!conversation.conversation) {
         debugPrintf("launchURLDDE, hcon=NULL for %s\n", service);
         return errDdeConnect;
     }
@@ -149,7 +148,7 @@ ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
         return errDdeString;
     }
     // A request that was sent counts as success, whatever the browser answers.
-    HDDEDATA answer = DdeClientTransaction(nullptr, 0, conversation.get(), item.get(), CF_TEXT, XTYP_REQUEST,
+    HDDEDATA answer = DdeClientTransaction(nullptr, 0, conversation.conversation, item.get(), CF_TEXT, XTYP_REQUEST,
                                            kRequestTimeoutMillis, nullptr);
     if (answer) DdeFreeDataHandle(answer);
     return errNone;
@@ -200,6 +199,8 @@ ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
 
     bool launched = false;
     char command[kCommandBufferSize];
+    // An empty class or command (its value could not be read) runs nothing:
+    // the URL alone must never be run as a program.
     if (readKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", command) == ERROR_SUCCESS && command[0] != '\0') {
         char commandKey[kPathBufferSize];
         size_t n = boundedCopy(commandKey, sizeof commandKey, command);

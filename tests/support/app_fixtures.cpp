@@ -35,11 +35,34 @@ void ClassesKeys::association(const std::string& ext, const std::string& fileCla
     set(fileClass + "\\shell\\open\\command", command);
 }
 
-ExtensionClassOverride::ExtensionClassOverride(const std::string& ext, const std::string& fileClass) : ext_(ext)
+namespace {
+// The value under which an overriding class keeps the class it replaced, so
+// that a later test can undo the override of a test that crashed.
+constexpr const char* kReplacedClass = "trovask replaced class";
+constexpr const char* kTestClassPrefix = "trovask.";
+
+std::optional<std::string> classesValue(const std::string& key, const char* name)
 {
     char value[512];
-    LONG size = sizeof value;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, ext.c_str(), value, &size) == ERROR_SUCCESS) original_ = value;
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(value);
+}
+}
+
+ExtensionClassOverride::ExtensionClassOverride(const std::string& ext, const std::string& fileClass) : ext_(ext)
+{
+    original_ = classesValue(ext, nullptr);
+    if (original_ && original_->rfind(kTestClassPrefix, 0) == 0) {
+        // Left by a test that never finished: restore what it replaced.
+        std::string stale = *original_;
+        original_ = classesValue(stale, kReplacedClass);
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, stale.c_str());
+    }
+    if (original_)
+        RegSetKeyValueA(HKEY_CLASSES_ROOT, fileClass.c_str(), kReplacedClass, REG_SZ, original_->c_str(),
+                        static_cast<DWORD>(original_->size() + 1));
     RegSetValueA(HKEY_CLASSES_ROOT, ext.c_str(), REG_SZ, fileClass.c_str(), static_cast<DWORD>(fileClass.size()));
 }
 

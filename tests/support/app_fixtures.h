@@ -31,7 +31,9 @@ private:
 };
 
 // Replaces the default value (the class) of an existing extension key for
-// one test and puts the original back at the end.
+// one test and puts the original back at the end. fileClass must start with
+// "trovask."; it keeps the class it replaced, so that the override of a test
+// that crashed is undone by the next one.
 struct ExtensionClassOverride {
     ExtensionClassOverride(const std::string& ext, const std::string& fileClass);
     ~ExtensionClassOverride();

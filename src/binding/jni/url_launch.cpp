@@ -10,6 +10,7 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchURL(
     JNIEnv* env, jclass, jstring url, jstring tempDir, jint showMode, jobject reserved)
 {
+    // reserved is declared Object in Java: any reference but null will do.
     if (!url) return errBadArgument;
     if (!tempDir) return errBadArgument;
     if (!reserved) return errBadArgument;

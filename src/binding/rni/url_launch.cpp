@@ -6,6 +6,7 @@
 
 RNI_NATIVE(nativeLaunchURL)(void*, RniString* url, RniString* tempDir, int32_t showMode, RniObject* reserved)
 {
+    // reserved is declared Object in Java: any reference but null will do.
     if (!url) return errBadArgument;
     if (!tempDir) return errBadArgument;
     if (!reserved) return errBadArgument;
