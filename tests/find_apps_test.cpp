@@ -229,10 +229,14 @@ TEST_P(FindAppsTest, NameLookupAndCapacity)
     expectFound(r, recorderPath(), "extension, room for five");
     for (size_t i = 1; i < 5; ++i) EXPECT_FALSE(vm().stringAt(r.apps, i));
 
-    for (const std::string& missing : {dir.file("no such file" + ext), dir.write("unknown.trvknothing" + GetParam())}) {
+    // Names the system cannot have: longer than a path, longer than the buffer.
+    const std::string longName = dir.path() + "\\" + std::string(400, 'n') + ext;
+    const std::string tooLong = dir.path() + "\\" + std::string(700, 'n') + ext;
+    for (const std::string& missing : {dir.file("no such file" + ext), dir.write("unknown.trvknothing" + GetParam()),
+                                       longName, tooLong}) {
         Result m = byName(missing);
-        EXPECT_CODE(errNoApplication, m.rc) << missing;
-        EXPECT_TRUE(untouched(m)) << missing;
+        EXPECT_CODE(errNoApplication, m.rc) << missing.size();
+        EXPECT_TRUE(untouched(m)) << missing.size();
     }
 }
 

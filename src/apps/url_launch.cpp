@@ -53,12 +53,16 @@ bool shellTakes(size_t urlLength)
     auto wineVersion = reinterpret_cast<VersionFunction>(
         reinterpret_cast<void*>(ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr));
     if (!wineVersion) return true;
-    unsigned major = 0, minor = 0;
+    // "8.0", "8.17", "9.0-rc1": the major and minor numbers.
     std::string_view version(wineVersion());
     size_t i = 0;
-    for (; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) major = major * 10 + (version[i] - '0');
-    if (i < version.size() && version[i] == '.')
-        for (++i; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) minor = minor * 10 + (version[i] - '0');
+    auto number = [&] {
+        unsigned n = 0;
+        for (; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) n = n * 10 + (version[i] - '0');
+        return n;
+    };
+    unsigned major = number();
+    unsigned minor = (i < version.size() && version[i] == '.') ? (++i, number()) : 0;
     return major > 8 || (major == 8 && minor >= 17);
 }
 
