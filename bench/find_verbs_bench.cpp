@@ -14,7 +14,7 @@
 #include "vm.h"
 
 namespace {
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 const int kSteps[] = {500, 1000, 2000};
 
 double seconds()
