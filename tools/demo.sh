@@ -1,7 +1,7 @@
 #!/bin/bash
 # The demo: the trovask tool walking a directory of the Wine prefix through
-# each build, the RNI version answers, icons written as PNG files and the
-# monitor record.
+# each build, the RNI version answers, the programs and verbs of the
+# prefix's file types, icons written as PNG files and the monitor record.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 wine_prefix_up
@@ -22,3 +22,7 @@ run icon file 'C:\windows\system32\notepad.exe' --small --out "$demo_out\\file-n
 run --build trovaskMS icon ext .txt --size 48x48 --out "$demo_out\\ext-txt.png"
 run monitor
 echo; echo "icons written to $BUILD_DIR/demo/"; ls "$BUILD_DIR/demo"
+# A fresh prefix registers no ".txt" type: the answer is the code that says so.
+run open-with .txt || true
+run open-with .ini
+run verbs 'C:\windows\system32\notepad.exe'

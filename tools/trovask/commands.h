@@ -30,6 +30,9 @@ int cmdVersionStrings(host::Vm& vm, const Args& args);
 // launch.cpp (launching and controlling programs)
 
 // find_apps.cpp (programs, verbs, URLs)
+int cmdOpenWith(host::Vm& vm, const Args& args);
+int cmdVerbs(host::Vm& vm, const Args& args);
+int cmdUrl(host::Vm& vm, const Args& args);
 
 // display.cpp (icons, monitors)
 int cmdIcon(host::Vm& vm, const Args& args);

@@ -29,6 +29,9 @@ const Command kCommands[] = {
     // launching and controlling programs
 
     // programs, verbs, URLs
+    {"open-with", "open-with .EXT|FILE      the program that opens a file type or a document", cmdOpenWith},
+    {"verbs", "verbs PROGRAM [MAX]      the shell verbs whose command runs PROGRAM", cmdVerbs},
+    {"url", "url URL [SHOWMODE]       open a URL in a browser; shows the strategy that did", cmdUrl},
 
     // icons, monitors
     {"icon", "icon volume|file|ext PATH [--small] [--size WxH] --out FILE.png   the shell's icon as a PNG", cmdIcon},
