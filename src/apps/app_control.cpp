@@ -10,7 +10,11 @@ ResultCode moveApp(NativeAppData* record, int32_t action)
     case kActionToFront:
         return SetForegroundWindow(window) ? errNone : errActivateWindow;
     case kActionToBack:
-        return SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE) ? errNone : errWindowToBack;
+        // Without SWP_NOACTIVATE the call would also activate the window,
+        // which raises it again on some systems: only the Z order changes.
+        return SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE)
+                   ? errNone
+                   : errWindowToBack;
     case kActionMinimize:
         // CloseWindow minimises; it does not destroy.
         return CloseWindow(window) ? errNone : errMinimizeWindow;

@@ -52,7 +52,9 @@ std::optional<GuiRecord> GuiRecordFile::wait(DWORD timeoutMillis) const
 {
     DWORD start = GetTickCount();
     for (;;) {
-        if (GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES) return read();
+        // Just after the rename the system may still hold the file briefly.
+        if (GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES)
+            if (std::optional<GuiRecord> r = read()) return r;
         if (GetTickCount() - start > timeoutMillis) return std::nullopt;
         Sleep(10);
     }
