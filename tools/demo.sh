@@ -10,3 +10,4 @@ run() { echo; echo "\$ trovask $*"; wine "$BUILD_DIR/bin/trovask.exe" "$@"; }
 run version
 run ls 'C:\windows\*.exe'
 run --build trovaskMS ls 'C:\windows\system32\drivers\etc\*'
+run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'

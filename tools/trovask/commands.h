@@ -23,6 +23,7 @@ int cmdLs(host::Vm& vm, const Args& args);
 // file_info.cpp (file information, links, version strings)
 
 // launch.cpp (launching and controlling programs)
+int cmdLaunch(host::Vm& vm, const Args& args);
 
 // find_apps.cpp (programs, verbs, URLs)
 

@@ -24,6 +24,7 @@ const Command kCommands[] = {
     // file information, links, version strings
 
     // launching and controlling programs
+    {"launch", "launch PROGRAM TEMPLATE [ARG...]  start a program, then raise, send back, minimise, maximise, quit it", cmdLaunch},
 
     // programs, verbs, URLs
 
