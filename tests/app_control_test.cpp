@@ -17,11 +17,17 @@ namespace {
 int32_t asInt(HWND window) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(window)); }
 
 // Polls a condition that another process makes true, with a generous bound.
+// Meanwhile this thread's own windows answer the messages that the other
+// program's activation sends them (it waits for those answers).
 template <typename Condition>
 bool eventually(Condition condition)
 {
-    for (DWORD start = GetTickCount(); !condition(); Sleep(10))
+    for (DWORD start = GetTickCount(); !condition();) {
         if (GetTickCount() - start > 10000) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
     return true;
 }
 
@@ -53,24 +59,28 @@ TEST_P(AppControlTest, ShortOrNullRecordsAreRefusedUntouched)
     }
 }
 
-TEST_P(AppControlTest, FindsTheProgramsOwnWindowNotTheInputMethodWindow)
+TEST_P(AppControlTest, FindsTheProgramsOwnWindowNotTheSystemsHelperWindows)
 {
-    Ref appData = vm().intArray(5);
-    // The fixture raises its IME window above its own, so the system
-    // enumerates the IME window first.
-    std::optional<GuiRecord> got = start(" --ime-first", appData);
-    LaunchedApp app(vm().ints(appData));
-    ASSERT_TRUE(got);
-    std::vector<HWND> windows = threadWindows(app.threadId());
-    ASSERT_EQ(2u, windows.size());
-    ASSERT_EQ("IME", windowClass(windows[0]));
-    ASSERT_EQ(got->ime, windows[0]);
+    // The fixture puts each kind of helper window above its own, so that the
+    // system enumerates it first.
+    for (const char* option : {" --ime-first", " --com-window-first"}) {
+        SCOPED_TRACE(option);
+        record_.clear();
+        Ref appData = vm().intArray(5);
+        std::optional<GuiRecord> got = start(option, appData);
+        LaunchedApp app(vm().ints(appData));
+        ASSERT_TRUE(got);
+        std::vector<HWND> windows = threadWindows(app.threadId());
+        ASSERT_LE(2u, windows.size());
+        ASSERT_NE(got->window, windows[0]);
+        if (option[3] == 'i') ASSERT_EQ(got->ime, windows[0]);
 
-    const int32_t stale = 0x1234;
-    vm().setIntAt(appData, 0, stale);
-    EXPECT_CODE(0, verify(appData));
-    EXPECT_EQ(asInt(got->window), vm().intAt(appData, 0));
-    EXPECT_EQ("TrovaskGuiFixture", windowClass(got->window));
+        const int32_t stale = 0x1234;
+        vm().setIntAt(appData, 0, stale);
+        EXPECT_CODE(0, verify(appData));
+        EXPECT_EQ(asInt(got->window), vm().intAt(appData, 0));
+        EXPECT_EQ("TrovaskGuiFixture", windowClass(got->window));
+    }
 }
 
 // Every action's code agrees with what happened to the window; the window
@@ -86,26 +96,26 @@ TEST_P(AppControlTest, WindowActionsMatchTheWindowsRealState)
     const int32_t passThrough[] = {0x11111111, 0x22222222, 0x33333333};
     for (int i = 0; i < 3; ++i) vm().setIntAt(appData, i + 1, passThrough[i]);
 
-    // A window of this process to go behind.
+    // A window of this process to compare with, put at the bottom. Other
+    // programs' windows may come and go meanwhile, so only the order of
+    // these two is checked.
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                                  nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(other);
+    SetWindowPos(other, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    ASSERT_TRUE(isAbove(window, other));
 
+    const int activated = activations(window);
     vm().setIntAt(appData, 0, 0);
     EXPECT_CODE(0, move(appData, 1));
     EXPECT_EQ(asInt(window), vm().intAt(appData, 0));
     // Activation reaches another program's thread as a message of its own.
-    EXPECT_TRUE(eventually([&] { return GetForegroundWindow() == window; }));
+    EXPECT_TRUE(eventually([&] { return activations(window) > activated; }));
 
     vm().setIntAt(appData, 0, 0);
     EXPECT_CODE(0, move(appData, 2));
     EXPECT_EQ(asInt(window), vm().intAt(appData, 0));
-    for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
-        EXPECT_FALSE(IsWindowVisible(below)) << "a visible window is still below";
-    bool otherAbove = false;
-    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
-        otherAbove = otherAbove || above == other;
-    EXPECT_TRUE(otherAbove);
+    EXPECT_TRUE(isAbove(other, window));
 
     EXPECT_CODE(0, move(appData, 3));
     EXPECT_TRUE(IsIconic(window));

@@ -44,20 +44,25 @@ struct CommandLineWriter {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The system's input-method windows belong to every GUI thread and are
-// often enumerated first; they are invisible and no action on them reaches
-// the user. The default one ("Default IME") has the class "IME"; text
-// services add "MSCTFIME UI" windows.
-bool isInputMethodWindow(HWND hwnd)
+// Hidden top-level windows that the system itself gives a GUI thread, and
+// that may be enumerated before the program's own: no action on them reaches
+// the user. The default input-method window ("Default IME") has the class
+// "IME", text services add "MSCTFIME UI" windows, and a COM apartment of the
+// thread (which the input-method support enters by itself) has an
+// "OleMainThreadWndClass" window.
+bool isSystemHelperWindow(HWND hwnd)
 {
+    static const char* const kClasses[] = {"IME", "MSCTFIME UI", "OleMainThreadWndClass"};
     char className[32];
-    int n = GetClassNameA(hwnd, className, sizeof className);
-    return n > 0 && (lstrcmpiA(className, "IME") == 0 || lstrcmpiA(className, "MSCTFIME UI") == 0);
+    if (GetClassNameA(hwnd, className, sizeof className) <= 0) return false;
+    for (const char* name : kClasses)
+        if (lstrcmpiA(className, name) == 0) return true;
+    return false;
 }
 
 BOOL CALLBACK takeFirstApplicationWindow(HWND hwnd, LPARAM candidate)
 {
-    if (isInputMethodWindow(hwnd)) return TRUE;
+    if (isSystemHelperWindow(hwnd)) return TRUE;
     *reinterpret_cast<HWND*>(candidate) = hwnd;
     return FALSE;
 }
@@ -171,7 +176,11 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
 ResultCode scanForMainHWND(NativeAppData* record)
 {
     HWND candidate = nullptr;
-    EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow, reinterpret_cast<LPARAM>(&candidate));
+    // Thread 0 names no thread; some systems then enumerate every thread's
+    // windows, and an action would reach some other program's window.
+    if (record->process.dwThreadId != 0)
+        EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow,
+                          reinterpret_cast<LPARAM>(&candidate));
     if (!candidate)
         debugPrintf("scanForMainHWND: last error=%ld, HWND=%lx\n", static_cast<long>(GetLastError()),
                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(candidate)));

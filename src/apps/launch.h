@@ -35,7 +35,8 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
                             const char* commandTemplate, const StringList* args);
 
 // The first top-level window of the record's primary thread that is not one
-// of the system's input-method windows, into record->mainWindow (0 if none).
+// of the system's own helper windows (input method, COM apartment), into
+// record->mainWindow (0 if none).
 ResultCode scanForMainHWND(NativeAppData* record);
 
 // Ends a launched program whose record could not be handed on, and closes

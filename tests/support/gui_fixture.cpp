@@ -156,3 +156,15 @@ size_t openHandleCount()
     }
     return count;
 }
+
+int activations(HWND fixtureWindow)
+{
+    return static_cast<int>(reinterpret_cast<uintptr_t>(GetPropA(fixtureWindow, "TrovaskActivations")));
+}
+
+bool isAbove(HWND a, HWND b)
+{
+    for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == b) return true;
+    return false;
+}

@@ -77,6 +77,12 @@ private:
 // Class name of a window ("" when it has none or is gone).
 std::string windowClass(HWND window);
 
+// How many times the fixture's window was activated.
+int activations(HWND fixtureWindow);
+
+// True when window a is above window b in the Z order.
+bool isAbove(HWND a, HWND b);
+
 // The top-level windows of a thread in the order the system enumerates them.
 std::vector<HWND> threadWindows(DWORD threadId);
 
