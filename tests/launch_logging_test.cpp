@@ -13,13 +13,6 @@ using host::Ref;
 
 namespace {
 
-std::string shortPathOf(const std::string& path)
-{
-    char buffer[MAX_PATH];
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
-
 bool isWindowSearchMiss(const std::string& line)
 {
     const std::string prefix = "scanForMainHWND: last error=", suffix = ", HWND=0\n";

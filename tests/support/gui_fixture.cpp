@@ -168,3 +168,10 @@ bool isAbove(HWND a, HWND b)
         if (w == b) return true;
     return false;
 }
+
+std::string shortPathOf(const std::string& path)
+{
+    char buffer[MAX_PATH];
+    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
+    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+}

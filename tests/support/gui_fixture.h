@@ -74,6 +74,9 @@ private:
     DWORD threadId_;
 };
 
+// The system's short form of a path ("" when it has none).
+std::string shortPathOf(const std::string& path);
+
 // Class name of a window ("" when it has none or is gone).
 std::string windowClass(HWND window);
 

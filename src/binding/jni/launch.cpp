@@ -26,18 +26,14 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchApp(
     if (ResultCode rc = javaStringToBuffer(env, commandTemplate, templateText, sizeof templateText)) return rc;
 
     StringListGuard list;
-    list.ptr = newStringList(static_cast<uint32_t>(argCount));
-    if (!list.ptr) return errNoMemory;
-    for (jint i = 0; i < argCount; ++i) {
-        char arg[kPathBufferSize];
-        // A null element is refused as an unusable argument.
-        if (ResultCode rc = javaStringElementToBuffer(env, args, i, arg, sizeof arg)) return rc;
-        if (!appendStringListEntry(list.ptr, arg, kPathBufferSize)) return errNoMemory;
-    }
+    // A null element is refused as an unusable argument.
+    auto fetch = [&](uint32_t i, char* buffer, size_t size) {
+        return javaStringElementToBuffer(env, args, static_cast<jsize>(i), buffer, size);
+    };
+    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
 
     NativeAppData record;
-    ResultCode rc = createProcess(path, templateText, &record, list.ptr);
-    if (rc != errNone) return rc;
+    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
 
     int32_t ints[5];
     appDataToInts(record, ints);

@@ -23,19 +23,12 @@ RNI_NATIVE(nativeLaunchApp)(void*, RniString* appPath, RniString* reserved1, Rni
     javaStringToBuffer(commandTemplate, templateText, sizeof templateText);
 
     StringListGuard list;
-    list.ptr = newStringList(static_cast<uint32_t>(argCount));
-    if (!list.ptr) return errNoMemory;
-    for (int32_t i = 0; i < argCount; ++i) {
-        char arg[kPathBufferSize];
-        // A null element is refused as an unusable argument.
-        if (ResultCode rc = javaStringElementToBuffer(args, static_cast<uint32_t>(i), arg, sizeof arg)) return rc;
-        if (!appendStringListEntry(list.ptr, arg, kPathBufferSize)) return errNoMemory;
-    }
+    // A null element is refused as an unusable argument.
+    auto fetch = [&](uint32_t i, char* buffer, size_t size) { return javaStringElementToBuffer(args, i, buffer, size); };
+    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
 
     NativeAppData record;
-    ResultCode rc = createProcess(path, templateText, &record, list.ptr);
-    if (rc != errNone) return rc;
-
+    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
     int32_t ints[5];
     appDataToInts(record, ints);
     setNativeAppData(ints, appData);
