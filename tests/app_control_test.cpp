@@ -192,7 +192,7 @@ TEST_P(AppControlTest, AProgramWithoutAWindowIsNeitherMovedNorQuit)
 TEST_P(AppControlTest, AWindowThatAppearsLaterIsFoundByTheNextSearch)
 {
     Ref appData = vm().intArray(5);
-    ASSERT_CODE(0, launchApp(vm(), guiAppPath(), "\"gui_app.exe\" --window-after=300", {}, appData));
+    ASSERT_CODE(0, launchApp(vm(), guiAppPath(), "\"gui_app.exe\" --window-after=1000", {}, appData));
     LaunchedApp app(vm().ints(appData));
     EXPECT_EQ(0, vm().intAt(appData, 0)) << "the window was found before the program made it";
     std::optional<GuiRecord> got = record_.wait();
