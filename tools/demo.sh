@@ -26,3 +26,4 @@ echo; echo "icons written to $BUILD_DIR/demo/"; ls "$BUILD_DIR/demo"
 run open-with .txt || true
 run open-with .ini
 run verbs 'C:\windows\system32\notepad.exe'
+run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'

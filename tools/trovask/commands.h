@@ -28,6 +28,7 @@ int cmdLink(host::Vm& vm, const Args& args);
 int cmdVersionStrings(host::Vm& vm, const Args& args);
 
 // launch.cpp (launching and controlling programs)
+int cmdLaunch(host::Vm& vm, const Args& args);
 
 // find_apps.cpp (programs, verbs, URLs)
 int cmdOpenWith(host::Vm& vm, const Args& args);

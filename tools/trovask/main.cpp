@@ -27,6 +27,7 @@ const Command kCommands[] = {
     {"link", "link resolve LINK | link create TARGET LINK | link volume ROOT LINK", cmdLink},
 
     // launching and controlling programs
+    {"launch", "launch PROGRAM TEMPLATE [ARG...]  start a program, then raise, send back, minimise, maximise, quit it", cmdLaunch},
 
     // programs, verbs, URLs
     {"open-with", "open-with .EXT|FILE      the program that opens a file type or a document", cmdOpenWith},
