@@ -362,6 +362,33 @@ TEST_P(IconsTest, FileIconsFromSeveralThreadsDoNotMix)
     EXPECT_EQ(std::vector<std::set<int32_t>>(4, std::set<int32_t>{0}), codes);
 }
 
+TEST_P(IconsTest, ImageListIconsFromSeveralThreadsAreWhole)
+{
+    // Each request draws into a surface of its own, but all of them draw
+    // from the one system image list.
+    const std::vector<uint32_t> volume = pixelsOf(kVolume, "C:\\", kLarge, 32, 32);
+    const std::vector<uint32_t> ext = pixelsOf(kExt, ".txt", kSmall, 32, 32);
+    const host::Library lib = host::loadBuild(GetParam());
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            host::Vm own(lib);
+            for (int i = 0; i < 60; ++i) {
+                bool isVolume = (i + t) % 2 != 0;
+                Ref pixels = own.intArray(1024);
+                int32_t rc = own.call(isVolume ? kVolume : kExt,
+                                      {own.string(isVolume ? "C:\\" : ".txt"), isVolume ? kLarge : kSmall, 32, 32, 0, 0, pixels});
+                const std::vector<uint32_t>& expected = isVolume ? volume : ext;
+                const uint32_t* p = reinterpret_cast<const uint32_t*>(own.ints(pixels));
+                if (rc != 0 || !std::equal(expected.begin(), expected.end(), p)) ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(std::vector<int>(4, 0), mismatches);
+}
+
 TROVASK_ALL_BUILDS(IconsTest);
 
 }  // namespace

@@ -53,9 +53,13 @@ IconSurface gLargeSurface;
 IconSurface gSmallSurface;
 
 // File-icon requests take their icon out of the system image list and fill,
-// draw into and read the shared surfaces, so requests from several threads
-// take turns; a function-local static gives the lock a thread-safe first
-// initialisation without any set-up at load. It is never deleted: the
+// draw into and read the shared surfaces; volume and extension icons are
+// drawn straight from that same image list. The shell's image list is not
+// safe to use from several threads at once (concurrent look-ups and draws
+// have been seen to return damaged pictures), so every request holds this
+// lock from its look-up to the end of its drawing. A function-local static
+// gives the lock a thread-safe first initialisation without any set-up at
+// load. It is never deleted: the
 // surfaces it guards live as long as the process.
 struct SurfaceLock {
     SurfaceLock() { InitializeCriticalSection(&section); }
@@ -188,6 +192,8 @@ ResultCode imageListIcon(const char* path, DWORD attributes, UINT flags, int32_t
     char buffer[kPathBufferSize];
     boundedCopy(buffer, sizeof buffer, path);
     SHFILEINFOA info = {};
+    // The look-up may add to the system image list that the draw reads.
+    SurfaceLockHold hold;
     // The system image list belongs to the shell and is never destroyed.
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(buffer, attributes, &info, sizeof info, flags));
     IconGuard lookedUp(info.hIcon);  // SHGFI_ICON hands over an icon too
@@ -271,12 +277,10 @@ ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32
     char buffer[kPathBufferSize];
     boundedCopy(buffer, sizeof buffer, path);
     SHFILEINFOA info = {};
+    SurfaceLockHold hold;
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA(buffer, 0, &info, sizeof info, withSize(kFileIconFlags, iconSize)));
     if (!list) return errNoIcon;
-    // Taken before the icon leaves the image list: concurrent extractions
-    // from the one system image list have been seen to return damaged icons.
-    SurfaceLockHold hold;
     IconGuard icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
     if (!icon.handle) return errGetIcon;
     return iconSize == kSmallIconSize ? drawSmallIcon(icon.handle, pixels) : drawLargeIcon(icon.handle, pixels);
