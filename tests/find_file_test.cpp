@@ -7,6 +7,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/gui_fixture.h"
 
 using host::Ref;
 
@@ -190,12 +191,12 @@ TEST_P(FindFileTest, VmThatCannotSupplyTheStringGetsNoMemoryAndNoSearch)
     EXPECT_CODE(errNoMemory, findFirst(dir.file("present"), o));
     EXPECT_TRUE(untouched(o));
     // A VM that cannot make the name string: no handle escapes, and none leaks.
-    DWORD handlesBefore = 0, handlesAfter = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+
+    size_t handlesBefore = openHandleCount();
     vm().jvm()->failNextNewString = true;
     EXPECT_CODE(errNoMemory, findFirst(dir.file("present"), o));
     EXPECT_TRUE(untouched(o));
-    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+    size_t handlesAfter = openHandleCount();
     EXPECT_EQ(handlesBefore, handlesAfter);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/gui_fixture.h"
 
 using host::Ref;
 
@@ -338,10 +339,9 @@ TEST_P(ShellLinksTest, RepeatedCallsLeakNoHandles)
     };
     dir.write("plain.txt", "x");
     round();
-    DWORD before = 0, after = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &before);
+    size_t before = openHandleCount();
     for (int i = 0; i < 20; ++i) round();
-    GetProcessHandleCount(GetCurrentProcess(), &after);
+    size_t after = openHandleCount();
     EXPECT_LE(after, before + 2);
     // Neither file is held open.
     HANDLE exclusive = CreateFileA(link.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
