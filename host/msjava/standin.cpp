@@ -66,6 +66,7 @@ void __cdecl standInReset()
         s->magic = 0;
         std::free(s);
     }
-    strings.clear();
+    // Give the registry's own storage back too: callers measure the heap.
+    std::vector<StandInString*>().swap(strings);
     counters = StandInCounters{};
 }
