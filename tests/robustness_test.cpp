@@ -250,7 +250,10 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
     std::printf("[%s] sweep: %ld calls over %zu natives, %zu distinct results, overruns %ld, VM misuses %ld, crashes 0\n",
                 GetParam().c_str(), made, exported.size(), codes.size(), overruns, misuses);
     for (auto& [code, count] : codes)
-        std::printf("    %-40s %ld\n", code == 1 ? "(version handle)" : codeText(code).c_str(), count);
+        std::printf("    %-40s %ld\n", code == 1    ? "(a version handle)"
+                                       : code == -1 ? "-1 (no display name)"
+                                                    : codeText(code).c_str(),
+                    count);
     EXPECT_EQ(0, overruns);
     EXPECT_EQ(0, misuses);
     vm = nullptr;
