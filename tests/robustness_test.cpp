@@ -156,6 +156,8 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
     for (long n = 0; n < calls; ++n) {
         // A fresh VM now and then keeps the fake heap small.
         if (n % 500 == 0) {
+            vm = nullptr;
+            standInReset();  // the stand-in VM's strings of the last round
             vm = std::make_unique<host::Vm>(host::loadBuild(GetParam()));
             if (vm->jni()) vm->jvm()->recordCalls = false;
             bound.clear();

@@ -5,26 +5,6 @@
 #include "core/bounded_copy.h"
 #include "files/file_info.h"
 
-namespace {
-typedef ResultCode (*OneIntWorker)(const char* path, int32_t* out);
-
-// The shape shared by the attribute, mask and executable-type natives: the
-// worker's int goes to element 0 whatever the worker returned.
-jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker)
-{
-    if (!path) return errBadArgument;
-    if (!hasLength(env, out, 1)) return errBadArgument;
-
-    char buffer[kPathBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, path, buffer, sizeof buffer)) return rc;
-
-    int32_t value = 0;
-    ResultCode rc = worker(buffer, &value);
-    jint element = value;
-    env->SetIntArrayRegion(out, 0, 1, &element);
-    return rc;
-}
-}
 
 extern "C" {
 

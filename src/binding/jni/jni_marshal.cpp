@@ -57,3 +57,18 @@ ResultCode setNativeAppData(JNIEnv* env, const int32_t record[5], jintArray arra
     for (int i = 0; i < 5; ++i) elements.get()[i] = record[i];
     return errNone;
 }
+
+jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker)
+{
+    if (!path) return errBadArgument;
+    if (!hasLength(env, out, 1)) return errBadArgument;
+
+    char buffer[kPathBufferSize];
+    if (ResultCode rc = javaStringToBuffer(env, path, buffer, sizeof buffer)) return rc;
+
+    int32_t value = 0;
+    ResultCode rc = worker(buffer, &value);
+    jint element = value;
+    env->SetIntArrayRegion(out, 0, 1, &element);
+    return rc;
+}

@@ -25,6 +25,12 @@ ResultCode setStringElement(JNIEnv* env, jobjectArray array, jsize index, const 
 // array[i] = entry i, for each entry of the list.
 ResultCode stringListToArray(JNIEnv* env, const StringList* list, jobjectArray array);
 
+// The shape of the natives that take one path and give one int (file
+// attributes, mask, executable type, volume flags): the worker's int goes to
+// element 0 whatever the worker returned.
+typedef ResultCode (*OneIntWorker)(const char* path, int32_t* out);
+jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker);
+
 // Elements 0..4 of appData in and out.
 ResultCode getNativeAppData(JNIEnv* env, int32_t record[5], jintArray array);
 ResultCode setNativeAppData(JNIEnv* env, const int32_t record[5], jintArray array);

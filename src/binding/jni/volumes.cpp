@@ -6,23 +6,6 @@
 #include "core/string_list.h"
 #include "files/volumes.h"
 
-namespace {
-// nativeGetVolumeFlags and nativeGetVolumeReadFlagsMask are one native under
-// two names.
-jint getVolumeFlags(JNIEnv* env, jstring rootPath, jintArray flags)
-{
-    if (!rootPath) return errBadArgument;
-    if (!hasLength(env, flags, 1)) return errBadArgument;
-
-    char root[kPathBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, rootPath, root, sizeof root)) return rc;
-    int32_t word = 0;
-    ResultCode rc = iNativeGetVolumeFlags(root, &word);
-    jint value = word;
-    env->SetIntArrayRegion(flags, 0, 1, &value);
-    return rc;
-}
-}
 
 extern "C" {
 
@@ -79,13 +62,13 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeInfo
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeFlags(
     JNIEnv* env, jclass, jstring rootPath, jintArray flags)
 {
-    return getVolumeFlags(env, rootPath, flags);
+    return pathToOneInt(env, rootPath, flags, iNativeGetVolumeFlags);
 }
 
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeReadFlagsMask(
     JNIEnv* env, jclass, jstring rootPath, jintArray flags)
 {
-    return getVolumeFlags(env, rootPath, flags);
+    return pathToOneInt(env, rootPath, flags, iNativeGetVolumeFlags);
 }
 
 // An empty displayName is refused with errBadArgument before the shell is

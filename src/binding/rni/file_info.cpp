@@ -4,25 +4,6 @@
 #include "core/bounded_copy.h"
 #include "files/file_info.h"
 
-namespace {
-typedef ResultCode (*OneIntWorker)(const char* path, int32_t* out);
-
-// The shape shared by the attribute, mask and executable-type natives: the
-// worker's int goes to element 0 whatever the worker returned.
-int32_t pathToOneInt(RniString* path, RniIntArray* out, OneIntWorker worker)
-{
-    if (!path) return errBadArgument;
-    if (!hasLength(out, 1)) return errBadArgument;
-
-    char buffer[kPathBufferSize];
-    javaStringToBuffer(path, buffer, sizeof buffer);
-
-    int32_t value = 0;
-    ResultCode rc = worker(buffer, &value);
-    storeIntElements(out, 0, 1, &value);
-    return rc;
-}
-}
 
 RNI_NATIVE(nativeGetFileAttributes)(void*, RniString* path, RniIntArray* attributes)
 {

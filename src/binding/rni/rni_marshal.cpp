@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/bounded_copy.h"
 #include "core/string_list.h"
 
 bool hasLength(const void* array, int32_t minLength)
@@ -70,4 +71,18 @@ bool storeLongElements(RniLongArray* array, int32_t first, int32_t count, const 
         array->words[2 * index + 1] = static_cast<uint32_t>(value >> 32);
     }
     return all;
+}
+
+int32_t pathToOneInt(RniString* path, RniIntArray* out, OneIntWorker worker)
+{
+    if (!path) return errBadArgument;
+    if (!hasLength(out, 1)) return errBadArgument;
+
+    char buffer[kPathBufferSize];
+    javaStringToBuffer(path, buffer, sizeof buffer);
+
+    int32_t value = 0;
+    ResultCode rc = worker(buffer, &value);
+    storeIntElements(out, 0, 1, &value);
+    return rc;
 }

@@ -26,5 +26,9 @@ bool stringListToArray(const StringList* list, RniStringArray* array);
 void getNativeAppData(int32_t record[5], const RniIntArray* array);
 void setNativeAppData(const int32_t record[5], RniIntArray* array);
 
+// One path in, one int out to element 0 whatever the worker returned.
+typedef ResultCode (*OneIntWorker)(const char* path, int32_t* out);
+int32_t pathToOneInt(RniString* path, RniIntArray* out, OneIntWorker worker);
+
 bool storeIntElements(RniIntArray* array, int32_t first, int32_t count, const int32_t* source);
 bool storeLongElements(RniLongArray* array, int32_t first, int32_t count, const int64_t* source);

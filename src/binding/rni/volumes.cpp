@@ -5,22 +5,6 @@
 #include "core/string_list.h"
 #include "files/volumes.h"
 
-namespace {
-// nativeGetVolumeFlags and nativeGetVolumeReadFlagsMask are one native under
-// two names.
-int32_t getVolumeFlags(RniString* rootPath, RniIntArray* flags)
-{
-    if (!rootPath) return errBadArgument;
-    if (!hasLength(flags, 1)) return errBadArgument;
-
-    char root[kPathBufferSize];
-    javaStringToBuffer(rootPath, root, sizeof root);
-    int32_t word = 0;
-    ResultCode rc = iNativeGetVolumeFlags(root, &word);
-    storeIntElements(flags, 0, 1, &word);
-    return rc;
-}
-}
 
 // As in the JNI build, a list longer than `roots` is refused with
 // errBadArgument and nothing is written. A negative maxCount fails the
@@ -63,12 +47,12 @@ RNI_NATIVE(nativeGetVolumeInformation)(void*, RniString* rootPath, RniStringArra
 
 RNI_NATIVE(nativeGetVolumeFlags)(void*, RniString* rootPath, RniIntArray* flags)
 {
-    return getVolumeFlags(rootPath, flags);
+    return pathToOneInt(rootPath, flags, iNativeGetVolumeFlags);
 }
 
 RNI_NATIVE(nativeGetVolumeReadFlagsMask)(void*, RniString* rootPath, RniIntArray* flags)
 {
-    return getVolumeFlags(rootPath, flags);
+    return pathToOneInt(rootPath, flags, iNativeGetVolumeFlags);
 }
 
 // As in the JNI build, an empty displayName is refused with errBadArgument
