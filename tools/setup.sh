@@ -1,6 +1,8 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, once: the mingw-w64
-# i686 cross compiler, 32-bit Wine, CMake, a JDK and GoogleTest's sources.
+# i686 cross compiler, 32-bit Wine, CMake, a JDK and GoogleTest's sources; for
+# the real-VM rig, Wine's 32-bit winegcc, gcc -m32 and JUnit 4 (the rig's i386
+# JVM itself is fetched into the build tree by the build, never installed).
 # Quick and silent when everything is there already.
 set -euo pipefail
 
@@ -12,6 +14,9 @@ command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
+dpkg -s wine32-tools:i386 >/dev/null 2>&1 || missing+=(wine32-tools:i386)
+dpkg -s gcc-multilib >/dev/null 2>&1 || missing+=(gcc-multilib)
+[ -f /usr/share/java/junit4.jar ] || missing+=(junit4)
 
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 

@@ -1,0 +1,57 @@
+# Writes the rig's two generated tables (run at build time):
+#  - natives.h: RIG_NATIVE(name, jniArgBytes, "signature") for every line of
+#    src/natives.inc, the signature read from the javac-generated JNI header;
+#  - jni_slots.h: JNI_SLOT(name) for every slot of JNIEnv's function table,
+#    in order, read from jni.h;
+#  - java/COM/vardlow/trovask/rig/Codes.java: the result codes for the Java
+#    tests, from src/core/result_codes.inc.
+# Usage: cmake -DNATIVES=.. -DJNI_HEADER=.. -DJNI_H=.. -DCODES=.. -DOUT_DIR=.. -P generate.cmake
+cmake_minimum_required(VERSION 3.20)
+file(STRINGS ${NATIVES} lines REGEX "^NATIVE\\(")
+file(READ ${JNI_HEADER} header)
+set(natives "// Generated from src/natives.inc and the JNI header of AppUtilsMSVM.\n")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^NATIVE\\(([A-Za-z0-9_]+), *([0-9]+)\\).*" "\\1;\\2" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 bytes)
+  if(NOT header MATCHES "Method: +${name}\n \\* Signature: ([^\n]+)\n")
+    message(FATAL_ERROR "${name} is listed in natives.inc but AppUtilsMSVM declares no such native")
+  endif()
+  string(APPEND natives "RIG_NATIVE(${name}, ${bytes}, \"${CMAKE_MATCH_1}\")\n")
+endforeach()
+
+file(READ ${JNI_H} jni)
+string(REGEX MATCH "struct JNINativeInterface_ {[^}]*};" table "${jni}")
+string(REGEX MATCHALL "void \\*reserved[0-9]+|JNICALL \\*[A-Za-z0-9_]+\\)" slots "${table}")
+set(slot_list "// Generated from jni.h: the slots of JNIEnv's function table, in order.\n")
+foreach(slot IN LISTS slots)
+  string(REGEX REPLACE "^(void \\*|JNICALL \\*)([A-Za-z0-9_]+).*" "\\2" slot "${slot}")
+  string(APPEND slot_list "JNI_SLOT(${slot})\n")
+endforeach()
+
+file(STRINGS ${CODES} code_lines REGEX "^RESULT_CODE\\(")
+set(codes "// Generated from src/core/result_codes.inc.\npackage COM.vardlow.trovask.rig;\n\n")
+string(APPEND codes "/** The result codes of the natives, for tests. */\npublic final class Codes {\n")
+string(APPEND codes "    private Codes() {}\n\n    public static final int errNone = 0;\n")
+set(names "")
+foreach(line IN LISTS code_lines)
+  string(REGEX REPLACE "^RESULT_CODE\\(([A-Za-z0-9_]+), *(0x[0-9a-fA-F]+),.*" "\\1;\\2" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 value)
+  string(APPEND codes "    public static final int ${name} = ${value};\n")
+  string(APPEND names "        case ${name}: return \"${name}\";\n")
+endforeach()
+string(APPEND codes "\n    /** The constant's name, or the value in hexadecimal. */\n")
+string(APPEND codes "    public static String name(int code) {\n        switch (code) {\n")
+string(APPEND codes "        case errNone: return \"errNone\";\n${names}")
+string(APPEND codes "        default: return String.format(\"0x%08x\", code);\n        }\n    }\n}\n")
+
+# Rewrite only on change so the host rebuilds only when a table changed.
+function(write_if_changed path text)
+  file(WRITE ${path}.tmp "${text}")
+  file(COPY_FILE ${path}.tmp ${path} ONLY_IF_DIFFERENT)
+endfunction()
+write_if_changed(${OUT_DIR}/natives.h "${natives}")
+write_if_changed(${OUT_DIR}/jni_slots.h "${slot_list}")
+file(MAKE_DIRECTORY ${OUT_DIR}/java/COM/vardlow/trovask/rig)
+write_if_changed(${OUT_DIR}/java/COM/vardlow/trovask/rig/Codes.java "${codes}")

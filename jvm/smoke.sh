@@ -1,0 +1,28 @@
+#!/bin/bash
+# The rig's smoke test: says which part broke instead of leaving a mystery.
+#   smoke.sh BUILD_DIR/bin/rig-java
+set -uo pipefail
+rig_java="$1"
+build="$(cd "$(dirname "$rig_java")/.." && pwd)"
+fail() { echo "rig smoke: FAILED: $*" >&2; exit 1; }
+[ -x "$rig_java" ] || fail "no $rig_java (configure the build)"
+host="$(sed -n 's/^exec wine "\([^"]*\)".*/\1/p' "$rig_java")"
+[ -f "$host" ] || fail "the host $host is missing (winegcc -m32 did not build it)"
+ls "$build"/jvm/jdk-*/lib/server/libjvm.so >/dev/null 2>&1 || fail "no i386 libjvm.so under $build/jvm (fetch-jdk.sh)"
+[ -f "$build/jvm/native/libtrovaskSN.so" ] || fail "the stub $build/jvm/native/libtrovaskSN.so is missing"
+[ -f "$build/bin/trovaskSN.dll" ] || fail "$build/bin/trovaskSN.dll is missing"
+
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+"$rig_java" COM.vardlow.trovask.rig.RigSmoke >"$log" 2>&1 </dev/null
+rc=$?
+cat "$log"
+if [ $rc -ne 0 ] || ! grep -q '^rig smoke: all ok$' "$log"; then
+  case $rc in
+    2) why="the host refused (see its 'rig:' message)" ;;
+    3) why="an unhandled Win32 exception (see the 'rig:' line)" ;;
+    134) why="the VM aborted" ;;
+    *) why="see the output" ;;
+  esac
+  fail "exit status $rc: $why"
+fi

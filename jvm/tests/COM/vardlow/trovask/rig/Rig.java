@@ -1,0 +1,52 @@
+package COM.vardlow.trovask.rig;
+
+import static org.junit.Assert.assertEquals;
+
+import COM.vardlow.trovask.AppUtilsMSVM;
+import java.nio.file.Path;
+import java.util.LinkedHashMap;
+import java.util.Map;
+
+/** What the rig's Java tests share: paths across the two worlds, codes, searches. */
+public final class Rig {
+    private Rig() {}
+
+    /** The value the tests preset output elements with, to see what was written. */
+    public static final int UNSET = 0x5a5a5a5a;
+
+    /** The Win32 path of a Linux path: Wine's drive Z: is the Linux root. */
+    public static String win(Path path) {
+        return "Z:" + path.toAbsolutePath().toString().replace('/', '\\');
+    }
+
+    public static void assertCode(int expected, int actual) {
+        assertEquals(Codes.name(expected), Codes.name(actual));
+    }
+
+    public static void assertCode(String what, int expected, int actual) {
+        assertEquals(what, Codes.name(expected), Codes.name(actual));
+    }
+
+    public static int[] unsetInts(int length) {
+        int[] values = new int[length];
+        java.util.Arrays.fill(values, UNSET);
+        return values;
+    }
+
+    /** Every entry of one search, name to attributes in the order found; closes the search. */
+    public static Map<String, Integer> list(String pattern) {
+        Map<String, Integer> entries = new LinkedHashMap<>();
+        int[] handle = unsetInts(1), attributes = unsetInts(1);
+        String[] name = new String[1];
+        int rc = AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name);
+        if (rc == Codes.errNoMatch) return entries;
+        assertCode(pattern, Codes.errNone, rc);
+        do {
+            entries.put(name[0], attributes[0]);
+            name[0] = null;
+        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == Codes.errNone);
+        assertCode(pattern, Codes.errNoMoreFiles, rc);
+        assertCode(pattern, Codes.errNone, AppUtilsMSVM.nativeFindClose(handle[0]));
+        return entries;
+    }
+}
