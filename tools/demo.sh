@@ -10,3 +10,5 @@ run() { echo; echo "\$ trovask $*"; wine "$BUILD_DIR/bin/trovask.exe" "$@"; }
 run version
 run ls 'C:\windows\*.exe'
 run --build trovaskMS ls 'C:\windows\system32\drivers\etc\*'
+echo; echo "\$ rig-java Example (the Java example in the real i386 VM)"
+"$BUILD_DIR/bin/rig-java" COM.vardlow.trovask.examples.Example 'C:\windows' .txt "$BUILD_DIR/icon-txt.png"
