@@ -384,6 +384,8 @@ static DWORD WINAPI runVm(void* param)
     JNIEnv* env;
     if (createVm(&vm, (void**)&env, &init) != JNI_OK) die("JNI_CreateJavaVM failed");
     runFaultHandlersOnAltStack();
+    /* Fails, by killing the process, if the fix above no longer works. */
+    if (!IsBadReadPtr(NULL, 1)) die("IsBadReadPtr cannot see an unreadable address");
 
     char mainClass[512];
     snprintf(mainClass, sizeof mainClass, "%s", cmd->argv[i++]);

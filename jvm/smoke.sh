@@ -22,6 +22,7 @@ if [ $rc -ne 0 ] || ! grep -q '^rig smoke: all ok$' "$log"; then
     2) why="the host refused (see its 'rig:' message)" ;;
     3) why="an unhandled Win32 exception (see the 'rig:' line)" ;;
     134) why="the VM aborted" ;;
+    139) why="a segmentation fault the VM did not handle: VM thread stack (fix 1) or Java threads without their own Win32 thread (fix 2)?" ;;
     *) why="see the output" ;;
   esac
   fail "exit status $rc: $why"
