@@ -1,6 +1,7 @@
 package COM.vardlow.trovask.rig;
 
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assume.assumeTrue;
 
 import COM.vardlow.trovask.AppUtilsMSVM;
 import java.nio.file.Path;
@@ -17,6 +18,11 @@ public final class Rig {
     /** The Win32 path of a Linux path: Wine's drive Z: is the Linux root. */
     public static String win(Path path) {
         return "Z:" + path.toAbsolutePath().toString().replace('/', '\\');
+    }
+
+    /** Skips a test of a native that the library does not export yet. */
+    public static void assumeBound(String... natives) {
+        for (String n : natives) assumeTrue(n + " is not in natives.inc yet", Natives.bound(n));
     }
 
     public static void assertCode(int expected, int actual) {
