@@ -5,7 +5,7 @@
 set -uo pipefail
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-"$1" -Xcheck:jni org.junit.runner.JUnitCore "$2" >"$log" 2>&1 </dev/null
+"$1" -Xcheck:jni COM.vardlow.trovask.rig.RunTests "$2" >"$log" 2>&1 </dev/null
 rc=$?
 # The check also reports, at length, that the rig made the VM's fault
 # handlers run on the alternate signal stack: expected, and left out.
