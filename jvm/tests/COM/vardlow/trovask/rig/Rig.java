@@ -20,6 +20,11 @@ public final class Rig {
         return "Z:" + path.toAbsolutePath().toString().replace('/', '\\');
     }
 
+    /** A file of the build's bin/: the DLLs and the test fixtures. */
+    public static Path bin(String name) {
+        return java.nio.file.Paths.get(System.getProperty("trovask.bin"), name);
+    }
+
     /** Skips a test of a native that the library does not export yet. */
     public static void assumeBound(String... natives) {
         for (String n : natives) assumeTrue(n + " is not in natives.inc yet", Natives.bound(n));
