@@ -4,7 +4,12 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assume.assumeTrue;
 
 import COM.vardlow.trovask.AppUtilsMSVM;
+import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
 import java.util.LinkedHashMap;
 import java.util.Map;
 
@@ -23,6 +28,32 @@ public final class Rig {
     /** A file of the build's bin/: the DLLs and the test fixtures. */
     public static Path bin(String name) {
         return java.nio.file.Paths.get(System.getProperty("trovask.bin"), name);
+    }
+
+    /** Waits, with a generous bound, for another process to write a file whole; null if it never does. */
+    public static List<String> awaitLines(Path file) throws IOException, InterruptedException {
+        for (long end = System.nanoTime() + 20_000_000_000L; System.nanoTime() < end; Thread.sleep(20))
+            if (Files.exists(file)) return Files.readAllLines(file, java.nio.charset.StandardCharsets.UTF_8);
+        return null;
+    }
+
+    /** Wine's reg.exe in the rig's own prefix: the registry fixtures of a test. */
+    public static void reg(String... args) throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>(Arrays.asList("wine", "reg"));
+        command.addAll(Arrays.asList(args));
+        // Never a pipe: Wine's services would inherit it and hold it open.
+        Process reg = new ProcessBuilder(command).redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                          .redirectError(ProcessBuilder.Redirect.DISCARD).start();
+        assertEquals("wine reg " + command, 0, reg.waitFor());
+    }
+
+    /** Sets the default value of HKEY_CLASSES_ROOT\key. */
+    public static void setClassesValue(String key, String value) throws IOException, InterruptedException {
+        reg("add", "HKCR\\" + key, "/ve", "/d", value, "/f");
+    }
+
+    public static void deleteClassesKey(String key) throws IOException, InterruptedException {
+        reg("delete", "HKCR\\" + key, "/f");
     }
 
     /** Skips a test of a native that the library does not export yet. */
