@@ -56,6 +56,10 @@ public final class Rig {
         reg("delete", "HKCR\\" + key, "/f");
     }
 
+    public static boolean bound(String name) {
+        return Natives.bound(name);
+    }
+
     /** Skips a test of a native that the library does not export yet. */
     public static void assumeBound(String... natives) {
         for (String n : natives) assumeTrue(n + " is not in natives.inc yet", Natives.bound(n));
