@@ -9,12 +9,15 @@ import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
+import static org.junit.Assume.assumeTrue;
 
 import COM.vardlow.trovask.rig.Codes;
 import COM.vardlow.trovask.rig.Rig;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Collections;
 import java.util.List;
+import java.util.concurrent.TimeUnit;
 import java.util.concurrent.ThreadLocalRandom;
 import org.junit.After;
 import org.junit.Before;
@@ -24,7 +27,7 @@ import org.junit.rules.TemporaryFolder;
 
 /**
  * A URL of a scheme the test registers, whose open command is the recorder:
- * with no browser answering DDE, the shell opens it.
+ * a browser answering DDE gets it first; without one, the shell opens it.
  */
 public class UrlTest {
     private static final int SW_SHOWMAXIMIZED = 3;
@@ -57,6 +60,30 @@ public class UrlTest {
         assertNotNull("the scheme's program did not run", lines);
         assertEquals(String.valueOf(SW_SHOWMAXIMIZED), lines.get(1));
         assertTrue(lines.get(2), lines.get(2).endsWith(" \"" + url + "\""));
+    }
+
+    @Test
+    public void aBrowserAnsweringDdeGetsTheUrlAsOneQuotedField() throws Exception {
+        assumeTrue("no DDE server fixture in this build", Files.exists(Rig.bin("dde_server.exe")));
+        Path items = scratch.getRoot().toPath().resolve("items.txt"), stop = items.resolveSibling("stop");
+        Process browser = new ProcessBuilder("wine", Rig.bin("dde_for_java.exe").toString(), "IEXPLORE", win(items),
+                                             win(stop))
+                              .redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                              .redirectError(ProcessBuilder.Redirect.DISCARD).start();
+        try {
+            assertNotNull("the DDE server did not start", awaitLines(items.resolveSibling("items.txt.ready")));
+            String url = scheme + ":/page with \"quotes\"";
+            String temp = win(Files.createDirectory(scratch.getRoot().toPath().resolve("temp"))) + "\\";
+            assertCode(Codes.errNone, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, new Object()));
+        } finally {
+            Files.createFile(stop);
+            assertTrue(browser.waitFor(30, TimeUnit.SECONDS));
+        }
+        assertEquals(0, browser.exitValue());
+        // The URL's own quotes go as %22, so that the URL stays one quoted field.
+        assertEquals(Collections.singletonList("\"" + scheme + ":/page with %22quotes%22\",,-1,,,,"),
+                     Files.readAllLines(items));
+        assertTrue("the shell did not open it as well", !Files.exists(record));
     }
 
     @Test
