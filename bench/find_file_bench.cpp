@@ -7,19 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "clock.h"
 #include "vm.h"
 
 namespace {
 constexpr int kFiles = 10000;
-constexpr int kRounds = 5;
-
-double seconds()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return double(c.QuadPart) / double(f.QuadPart);
-}
+constexpr int kRounds = 9;
 
 long bareWalk(const std::string& pattern)
 {
@@ -32,13 +25,20 @@ long bareWalk(const std::string& pattern)
     return n;
 }
 
-long nativeWalk(host::Vm& vm, host::Ref pattern, host::Ref handle, host::Ref attrs, host::Ref name)
+// The natives bound once, as a VM binds them.
+struct Walker {
+    host::Vm::Native first, next, close;
+    explicit Walker(const host::Vm& vm)
+        : first(vm.bind("nativeFindFirstFile")), next(vm.bind("nativeFindNextFile")), close(vm.bind("nativeFindClose")) {}
+};
+
+long nativeWalk(host::Vm& vm, const Walker& w, host::Ref pattern, host::Ref handle, host::Ref attrs, host::Ref name)
 {
-    if (vm.call("nativeFindFirstFile", {pattern, handle, attrs, name}) != 0) return 0;
+    if (vm.call(w.first, {pattern, handle, attrs, name}) != 0) return 0;
     int32_t search = vm.intAt(handle, 0);
     long n = 1;
-    while (vm.call("nativeFindNextFile", {search, attrs, name}) == 0) ++n;
-    vm.call("nativeFindClose", {search});
+    while (vm.call(w.next, {search, attrs, name}) == 0) ++n;
+    vm.call(w.close, {search});
     return n;
 }
 }
@@ -76,12 +76,13 @@ int main(int argc, char** argv)
     for (const std::string& build : host::buildNames()) {
         host::Vm vm(host::loadBuild(build));
         if (vm.jni()) vm.jvm()->recordCalls = false;
+        Walker walker(vm);
         double best = 1e9;
         long entries = 0;
         for (int r = 0; r < kRounds; ++r) {
             host::Ref p = vm.string(pattern), handle = vm.intArray(1), attrs = vm.intArray(1), name = vm.stringArray(1);
             double t = seconds();
-            entries = nativeWalk(vm, p, handle, attrs, name);
+            entries = nativeWalk(vm, walker, p, handle, attrs, name);
             best = std::min(best, seconds() - t);
             double b = seconds();
             bareWalk(pattern);

@@ -69,13 +69,13 @@ std::vector<std::string> DebugViewer::messagesFrom(uint32_t processId)
     return texts;
 }
 
-bool DebugViewer::waitFor(const std::string& needle, size_t count, DWORD timeoutMillis)
+bool DebugViewer::waitFor(const std::string& needle, size_t count, DWORD timeoutMillis, uint32_t processId)
 {
     DWORD start = GetTickCount();
     for (;;) {
         size_t seen = 0;
         for (const DebugMessage& m : messages())
-            if (m.text.find(needle) != std::string::npos) ++seen;
+            if ((processId == kAnyProcess || m.processId == processId) && m.text.find(needle) != std::string::npos) ++seen;
         if (seen >= count) return true;
         if (GetTickCount() - start > timeoutMillis) return false;
         Sleep(5);

@@ -34,8 +34,10 @@ struct DebugViewer {
     std::vector<DebugMessage> messages();
     // Texts of the messages written with this process id.
     std::vector<std::string> messagesFrom(uint32_t processId);
-    // Waits until `count` messages containing `needle` arrived, or timeout.
-    bool waitFor(const std::string& needle, size_t count, DWORD timeoutMillis);
+    // Waits until `count` messages containing `needle` arrived (from
+    // `processId` only, unless it is kAnyProcess), or timeout.
+    static constexpr uint32_t kAnyProcess = 0xffffffff;
+    bool waitFor(const std::string& needle, size_t count, DWORD timeoutMillis, uint32_t processId = kAnyProcess);
 
 private:
     HANDLE turn_ = nullptr;

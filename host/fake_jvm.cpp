@@ -112,30 +112,30 @@ void JNICALL ReleaseIntArrayElements(JNIEnv* env, jintArray a, jint* elements, j
     else --o->pins;
 }
 
-void JNICALL SetIntArrayRegion(JNIEnv* env, jintArray a, jsize start, jsize length, const jint* values)
+// A region store: all of it within bounds, or nothing and an exception.
+template <typename Element, typename Value>
+void setRegion(JNIEnv* env, jarray a, JavaObject::Kind kind, const char* function,
+               std::vector<Element> JavaObject::*storage, jsize start, jsize length, const Value* values)
 {
     FakeJvm* vm = vmOf(env);
-    vm->record("SetIntArrayRegion");
-    JavaObject* o = vm->checked(a, JavaObject::IntArray, "SetIntArrayRegion");
+    vm->record(function);
+    JavaObject* o = vm->checked(a, kind, function);
     if (!o) return;
     if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > o->length) {
         vm->throwIndex();
         return;
     }
-    for (jsize i = 0; i < length; ++i) o->ints[kGuardWords + start + i] = values[i];
+    for (jsize i = 0; i < length; ++i) (o->*storage)[kGuardWords + start + i] = values[i];
+}
+
+void JNICALL SetIntArrayRegion(JNIEnv* env, jintArray a, jsize start, jsize length, const jint* values)
+{
+    setRegion(env, a, JavaObject::IntArray, "SetIntArrayRegion", &JavaObject::ints, start, length, values);
 }
 
 void JNICALL SetLongArrayRegion(JNIEnv* env, jlongArray a, jsize start, jsize length, const jlong* values)
 {
-    FakeJvm* vm = vmOf(env);
-    vm->record("SetLongArrayRegion");
-    JavaObject* o = vm->checked(a, JavaObject::LongArray, "SetLongArrayRegion");
-    if (!o) return;
-    if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > o->length) {
-        vm->throwIndex();
-        return;
-    }
-    for (jsize i = 0; i < length; ++i) o->longs[kGuardWords + start + i] = values[i];
+    setRegion(env, a, JavaObject::LongArray, "SetLongArrayRegion", &JavaObject::longs, start, length, values);
 }
 
 struct FunctionTable {

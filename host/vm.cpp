@@ -43,19 +43,21 @@ int32_t invoke(FARPROC fn, const uint32_t* a, std::index_sequence<I...>)
     }
 }
 
+constexpr size_t kMaxSlots = 9;  // JNIEnv, class and up to 7 Java parameters
+
 template <typename Conv>
-int32_t invokeSlots(FARPROC fn, const std::vector<uint32_t>& a)
+int32_t invokeSlots(FARPROC fn, const uint32_t* a, size_t n)
 {
-    switch (a.size()) {
-    case 1: return invoke<Conv>(fn, a.data(), std::make_index_sequence<1>{});
-    case 2: return invoke<Conv>(fn, a.data(), std::make_index_sequence<2>{});
-    case 3: return invoke<Conv>(fn, a.data(), std::make_index_sequence<3>{});
-    case 4: return invoke<Conv>(fn, a.data(), std::make_index_sequence<4>{});
-    case 5: return invoke<Conv>(fn, a.data(), std::make_index_sequence<5>{});
-    case 6: return invoke<Conv>(fn, a.data(), std::make_index_sequence<6>{});
-    case 7: return invoke<Conv>(fn, a.data(), std::make_index_sequence<7>{});
-    case 8: return invoke<Conv>(fn, a.data(), std::make_index_sequence<8>{});
-    case 9: return invoke<Conv>(fn, a.data(), std::make_index_sequence<9>{});
+    switch (n) {
+    case 1: return invoke<Conv>(fn, a, std::make_index_sequence<1>{});
+    case 2: return invoke<Conv>(fn, a, std::make_index_sequence<2>{});
+    case 3: return invoke<Conv>(fn, a, std::make_index_sequence<3>{});
+    case 4: return invoke<Conv>(fn, a, std::make_index_sequence<4>{});
+    case 5: return invoke<Conv>(fn, a, std::make_index_sequence<5>{});
+    case 6: return invoke<Conv>(fn, a, std::make_index_sequence<6>{});
+    case 7: return invoke<Conv>(fn, a, std::make_index_sequence<7>{});
+    case 8: return invoke<Conv>(fn, a, std::make_index_sequence<8>{});
+    case 9: return invoke<Conv>(fn, a, std::make_index_sequence<9>{});
     default: fail("too many arguments");
     }
 }
@@ -253,24 +255,35 @@ bool Vm::guardsIntact(Ref array) const
     return false;
 }
 
-int32_t Vm::call(const char* javaName, std::initializer_list<Arg> args)
+Vm::Native Vm::bind(const char* javaName) const
 {
     int bytes = nativeArgumentBytes(javaName);
     if (bytes == 0) fail(std::string("unknown native ") + javaName);
-    if (static_cast<int>(args.size()) != bytes / 4 - 2)
-        fail(std::string(javaName) + " takes " + std::to_string(bytes / 4 - 2) + " arguments");
     FARPROC fn = findNative(lib_, javaName);
     if (!fn) fail(lib_.name + " does not export " + javaName);
-    std::vector<uint32_t> slots;
+    return Native{fn, bytes / 4 - 2, javaName};
+}
+
+int32_t Vm::call(const char* javaName, std::initializer_list<Arg> args)
+{
+    return call(bind(javaName), args);
+}
+
+int32_t Vm::call(const Native& native, std::initializer_list<Arg> args)
+{
+    if (static_cast<int>(args.size()) != native.arguments)
+        fail(std::string(native.name) + " takes " + std::to_string(native.arguments) + " arguments");
+    uint32_t slots[kMaxSlots];
+    size_t n = 0;
     if (jni()) {
-        slots.push_back(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jvm_->env())));
-        slots.push_back(0);  // the class: never used by static natives
-        for (const Arg& a : args) slots.push_back(a.slot);
-        return invokeSlots<Stdcall>(fn, slots);
+        slots[n++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jvm_->env()));
+        slots[n++] = 0;  // the class: never used by static natives
+        for (const Arg& a : args) slots[n++] = a.slot;
+        return invokeSlots<Stdcall>(native.entry, slots, n);
     }
-    slots.push_back(0);  // the leading argument RNI natives ignore
-    for (const Arg& a : args) slots.push_back(a.slot);
-    return invokeSlots<Cdecl>(fn, slots);
+    slots[n++] = 0;  // the leading argument RNI natives ignore
+    for (const Arg& a : args) slots[n++] = a.slot;
+    return invokeSlots<Cdecl>(native.entry, slots, n);
 }
 
 uint32_t Vm::rniCompatibleVersion()

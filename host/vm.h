@@ -92,6 +92,16 @@ struct Vm {
     // Calls a native with its Java arguments; aborts when the native is not
     // exported or the argument count does not match its signature.
     int32_t call(const char* javaName, std::initializer_list<Arg> args);
+
+    // A native looked up once, as a VM binds it, for calls in a loop:
+    //   host::Native next = vm.bind("nativeFindNextFile");  vm.call(next, {h, attrs, name});
+    struct Native {
+        FARPROC entry = nullptr;
+        int arguments = 0;  // Java parameters
+        const char* name = nullptr;
+    };
+    Native bind(const char* javaName) const;
+    int32_t call(const Native& native, std::initializer_list<Arg> args);
     uint32_t rniCompatibleVersion();
 
     // Misuse of the VM recorded so far (JNI: see FakeJvm; RNI: misuses

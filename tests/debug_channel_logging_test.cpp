@@ -20,7 +20,7 @@ TEST_P(RniVersionLogging, RniVersionIsAnsweredAndLoggedOncePerCall)
     host::DebugViewer viewer;
     EXPECT_EQ(m2 ? 0x20000u : 0u, vm().rniCompatibleVersion());
     EXPECT_EQ(m2 ? 0x20000u : 0u, vm().rniCompatibleVersion());
-    ASSERT_TRUE(viewer.waitFor("RNIGetCompatibleVersion", 2, 5000));
+    ASSERT_TRUE(viewer.waitFor("RNIGetCompatibleVersion", 2, 5000, 0));
     Sleep(50);
     // Each message arrives once from the library's own path, written with
     // process id 0 (the system's debug-output path may add a copy of its own).
@@ -43,7 +43,7 @@ TEST(DebugChannel, LongMessagesAreCutAndNothingWaitsWithoutAViewer)
     host::DebugViewer viewer;
     debugPrintf("long: %s\n", huge.c_str());
     debugPrintf("plain 100%% text\n");
-    ASSERT_TRUE(viewer.waitFor("plain", 1, 5000));
+    ASSERT_TRUE(viewer.waitFor("plain", 1, 5000, 0));
     std::vector<std::string> own = viewer.messagesFrom(0);
     ASSERT_EQ(2u, own.size());
     EXPECT_EQ(511u, own[0].size());
@@ -55,7 +55,7 @@ TEST(DebugChannel, StalledViewerDelaysByTheBoundedWaitOnly)
 {
     host::DebugViewer viewer(/*stalled=*/true);
     debugPrintf("first\n");
-    ASSERT_TRUE(viewer.waitFor("first", 1, 5000));
+    ASSERT_TRUE(viewer.waitFor("first", 1, 5000, 0));
     DWORD start = GetTickCount();
     debugPrintf("second\n");
     DWORD waited = GetTickCount() - start;

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The demo: the trovask tool walking a directory of the Wine prefix through
-# each build, and the RNI version answers.
+# each build, the RNI version answers, the programs and verbs of the
+# prefix's file types, icons written as PNG files and the monitor record.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 wine_prefix_up
@@ -10,5 +11,21 @@ run() { echo; echo "\$ trovask $*"; wine "$BUILD_DIR/bin/trovask.exe" "$@"; }
 run version
 run ls 'C:\windows\*.exe'
 run --build trovaskMS ls 'C:\windows\system32\drivers\etc\*'
+run volumes
+run version 'C:\windows\system32\kernel32.dll'
+# Icons of a volume, a system program and a file type, as PNG files.
+mkdir -p "$BUILD_DIR/demo"
+demo_out="Z:$(echo "$BUILD_DIR/demo" | tr / '\\')"
+run icon volume 'C:\' --out "$demo_out\\volume-C.png"
+run icon file 'C:\windows\system32\notepad.exe' --out "$demo_out\\file-notepad.png"
+run icon file 'C:\windows\system32\notepad.exe' --small --out "$demo_out\\file-notepad-small.png"
+run --build trovaskMS icon ext .txt --size 48x48 --out "$demo_out\\ext-txt.png"
+run monitor
+echo; echo "icons written to $BUILD_DIR/demo/"; ls "$BUILD_DIR/demo"
+# A fresh prefix registers no ".txt" type: the answer is the code that says so.
+run open-with .txt || true
+run open-with .ini
+run verbs 'C:\windows\system32\notepad.exe'
+run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'
 echo; echo "\$ rig-java Example (the Java example in the real i386 VM)"
 "$BUILD_DIR/bin/rig-java" COM.vardlow.trovask.examples.Example 'C:\windows' .txt "$BUILD_DIR/icon-txt.png"

@@ -43,10 +43,16 @@ ScratchDir::ScratchDir()
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     static LONG counter = 0;
-    char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%strovask-%lu-%ld", temp, GetCurrentProcessId(), InterlockedIncrement(&counter));
-    path_ = name;
-    CreateDirectoryA(path_.c_str(), nullptr);
+    // Process ids come round again, and a crashed run leaves its directory
+    // behind: only a directory this call created is fresh.
+    for (;;) {
+        char name[MAX_PATH];
+        std::snprintf(name, sizeof name, "%strovask-%lu-%lu-%ld", temp, GetCurrentProcessId(), GetTickCount(),
+                      InterlockedIncrement(&counter));
+        path_ = name;
+        if (CreateDirectoryA(path_.c_str(), nullptr)) break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
 }
 
 ScratchDir::~ScratchDir() { removeTree(path_); }

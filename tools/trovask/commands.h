@@ -19,11 +19,22 @@ int cmdNatives(host::Vm& vm, const Args& args);
 int cmdLs(host::Vm& vm, const Args& args);
 
 // volumes.cpp
+int cmdVolumes(host::Vm& vm, const Args& args);
 
 // file_info.cpp (file information, links, version strings)
+int cmdInfo(host::Vm& vm, const Args& args);
+int cmdLink(host::Vm& vm, const Args& args);
+// version PATH [NAME...]: the version strings of a file.
+int cmdVersionStrings(host::Vm& vm, const Args& args);
 
 // launch.cpp (launching and controlling programs)
+int cmdLaunch(host::Vm& vm, const Args& args);
 
 // find_apps.cpp (programs, verbs, URLs)
+int cmdOpenWith(host::Vm& vm, const Args& args);
+int cmdVerbs(host::Vm& vm, const Args& args);
+int cmdUrl(host::Vm& vm, const Args& args);
 
 // display.cpp (icons, monitors)
+int cmdIcon(host::Vm& vm, const Args& args);
+int cmdMonitor(host::Vm& vm, const Args& args);

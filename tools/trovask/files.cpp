@@ -22,8 +22,9 @@ std::string decodeAttributes(int32_t a)
 }
 }
 
-int cmdVersion(host::Vm& vm, const Args&)
+int cmdVersion(host::Vm& vm, const Args& args)
 {
+    if (!args.empty()) return cmdVersionStrings(vm, args);
     uint32_t v = vm.rniCompatibleVersion();
     std::printf("RNIGetCompatibleVersion: 0x%lx (%lu)\n", static_cast<unsigned long>(v), static_cast<unsigned long>(v));
     return 0;

@@ -15,19 +15,28 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"version", "version                 RNIGetCompatibleVersion of the build", cmdVersion},
+    {"version", "version [PATH [NAME...]] RNIGetCompatibleVersion, or a file's version strings", cmdVersion},
     {"natives", "natives                 the natives the build exports", cmdNatives},
     {"ls", "ls PATTERN              walk a directory (wildcards in the last part)", cmdLs},
 
     // volumes
+    {"volumes", "volumes [ROOT...]       every listed volume (or each ROOT): name, file system, flags, capacity", cmdVolumes},
 
     // file information, links, version strings
+    {"info", "info PATH               attribute word, executable kind, the three dates", cmdInfo},
+    {"link", "link resolve LINK | link create TARGET LINK | link volume ROOT LINK", cmdLink},
 
     // launching and controlling programs
+    {"launch", "launch PROGRAM TEMPLATE [ARG...]  start a program, then raise, send back, minimise, maximise, quit it", cmdLaunch},
 
     // programs, verbs, URLs
+    {"open-with", "open-with .EXT|FILE      the program that opens a file type or a document", cmdOpenWith},
+    {"verbs", "verbs PROGRAM [MAX]      the shell verbs whose command runs PROGRAM", cmdVerbs},
+    {"url", "url URL [SHOWMODE]       open a URL in a browser; shows the strategy that did", cmdUrl},
 
     // icons, monitors
+    {"icon", "icon volume|file|ext PATH [--small] [--size WxH] --out FILE.png   the shell's icon as a PNG", cmdIcon},
+    {"monitor", "monitor                 screen, work area and colour depth", cmdMonitor},
 };
 
 int usage()

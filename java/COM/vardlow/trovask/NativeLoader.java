@@ -1,0 +1,232 @@
+package COM.vardlow.trovask;
+
+import java.io.ByteArrayOutputStream;
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermission;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.attribute.UserPrincipal;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
+import java.util.Arrays;
+import java.util.Set;
+
+/**
+ * Finds and loads the one native build that {@link AppUtilsMSVM} binds to.
+ * Everything here but {@link #load()} works on its arguments alone, so that
+ * each decision can be checked without loading anything.
+ */
+final class NativeLoader {
+    private NativeLoader() {}
+
+    static final String JNI_BUILD = "trovaskSN";
+    static final String RNI_BUILD = "trovaskM2";
+    static final String RNI_BUILD_VERSION_0 = "trovaskMS";
+    /** Where the jar keeps the three DLLs. */
+    static final String RESOURCE_DIRECTORY = "/COM/vardlow/trovask/native/";
+
+    private static final LinkOption[] NO_FOLLOW = { LinkOption.NOFOLLOW_LINKS };
+
+    /** What {@link #load()} loaded, for {@link AppUtilsMSVM#loadedLibrary()}. */
+    private static String loaded;
+
+    /**
+     * The build for a VM: the forced name when one is given, else the RNI
+     * build for Microsoft's VM and the JNI build for every other.
+     *
+     * @throws IllegalArgumentException for a forced name that is no build
+     */
+    static String chooseBuild(String vendor, String forced) {
+        if (forced != null && forced.length() > 0) {
+            if (forced.equals(JNI_BUILD) || forced.equals(RNI_BUILD) || forced.equals(RNI_BUILD_VERSION_0))
+                return forced;
+            throw new IllegalArgumentException(AppUtilsMSVM.LIBRARY_PROPERTY + " is \"" + forced
+                + "\"; it must be " + JNI_BUILD + ", " + RNI_BUILD + " or " + RNI_BUILD_VERSION_0);
+        }
+        return isMicrosoftVm(vendor) ? RNI_BUILD : JNI_BUILD;
+    }
+
+    static boolean isMicrosoftVm(String vendor) {
+        return vendor != null && vendor.indexOf("Microsoft") >= 0;
+    }
+
+    /**
+     * The file that {@code System.loadLibrary(name)} would take from the
+     * library path, or null when no entry of the path holds one.
+     */
+    static File findOnLibraryPath(String name, String libraryPath) {
+        if (libraryPath == null) return null;
+        String fileName = System.mapLibraryName(name);
+        for (String entry : libraryPath.split(File.pathSeparator, -1)) {
+            if (entry.length() == 0) continue;
+            File candidate = new File(entry, fileName);
+            if (candidate.isFile()) return candidate;
+        }
+        return null;
+    }
+
+    /**
+     * Loads the build that fits the running VM, once per class loader (the
+     * caller is the static initializer of {@link AppUtilsMSVM}). The
+     * Microsoft VM, and any VM that finds the build on its library path,
+     * loads it by name; otherwise the DLL is taken from the jar.
+     */
+    static void load() {
+        String vendor = System.getProperty("java.vendor", "");
+        String name;
+        try {
+            name = chooseBuild(vendor, System.getProperty(AppUtilsMSVM.LIBRARY_PROPERTY));
+        } catch (IllegalArgumentException e) {
+            throw new UnsatisfiedLinkError(e.getMessage());
+        }
+        File onPath = isMicrosoftVm(vendor) ? null
+            : findOnLibraryPath(name, System.getProperty("java.library.path"));
+        if (isMicrosoftVm(vendor) || onPath != null) {
+            System.loadLibrary(name);
+            loaded = name + " from " + (onPath != null ? onPath.getPath() : "the library path");
+            return;
+        }
+        File file;
+        try {
+            byte[] image = readResource(name);
+            if (image == null)
+                throw new UnsatisfiedLinkError(name + " is neither on java.library.path nor in the jar ("
+                    + RESOURCE_DIRECTORY + name + ".dll)");
+            file = extract(name, image, new File(System.getProperty("java.io.tmpdir")));
+        } catch (IOException e) {
+            UnsatisfiedLinkError error = new UnsatisfiedLinkError("cannot extract " + name + ": " + e.getMessage());
+            error.initCause(e);
+            throw error;
+        }
+        System.load(file.getAbsolutePath());
+        loaded = name + " from " + file.getAbsolutePath();
+    }
+
+    static String loaded() {
+        return loaded;
+    }
+
+    /** The DLL of a build as the jar holds it, or null when it has none. */
+    static byte[] readResource(String name) throws IOException {
+        InputStream in = NativeLoader.class.getResourceAsStream(RESOURCE_DIRECTORY + name + ".dll");
+        if (in == null) return null;
+        try {
+            ByteArrayOutputStream out = new ByteArrayOutputStream(1 << 20);
+            byte[] chunk = new byte[1 << 16];
+            for (int n; (n = in.read(chunk)) > 0;) out.write(chunk, 0, n);
+            return out.toByteArray();
+        } finally {
+            in.close();
+        }
+    }
+
+    /**
+     * The directory below {@code tempRoot} where a DLL of this content lives
+     * for the current user: its name carries the user and a digest of the
+     * content, so neither another user nor another version ever shares it.
+     */
+    static File extractionDirectory(byte[] image, File tempRoot) {
+        return new File(tempRoot, "trovask-" + safeUserName(System.getProperty("user.name")) + "-"
+            + digest(image).substring(0, 16));
+    }
+
+    /**
+     * Puts the DLL of a build into its private directory, once: a later call
+     * finds the same file and writes nothing. A file or directory found there
+     * that this code did not make (another owner, access for others, a
+     * link, other content) is refused and left as it is.
+     *
+     * @return the DLL file, holding exactly {@code image}
+     * @throws IOException when the directory or the file is not the loader's own
+     */
+    static File extract(String name, byte[] image, File tempRoot) throws IOException {
+        Path dir = extractionDirectory(image, tempRoot).toPath();
+        makePrivateDirectory(dir);
+        Path target = dir.resolve(name + ".dll");
+        if (!Files.exists(target, NO_FOLLOW)) {
+            Path part = Files.createTempFile(dir, name, ".part");
+            try {
+                Files.write(part, image);
+                // No replacing move: a file that appeared meanwhile is
+                // examined below, never overwritten.
+                Files.move(part, target);
+            } catch (FileAlreadyExistsException raced) {
+                // Another process of this user extracted it first.
+            } finally {
+                Files.deleteIfExists(part);
+            }
+        }
+        if (!Files.isRegularFile(target, NO_FOLLOW) || Files.size(target) != image.length
+            || !Arrays.equals(Files.readAllBytes(target), image))
+            throw new IOException(target + " exists but is not the library's own file; it is left as it is");
+        return target.toFile();
+    }
+
+    /**
+     * Creates the directory for the current user alone, or accepts one that
+     * already is. Where there are no POSIX permissions (Windows), the new
+     * directory inherits the access list of the user's own temporary
+     * directory.
+     */
+    private static void makePrivateDirectory(Path dir) throws IOException {
+        boolean posix = dir.getFileSystem().supportedFileAttributeViews().contains("posix");
+        try {
+            if (posix)
+                Files.createDirectory(dir, PosixFilePermissions.asFileAttribute(
+                    PosixFilePermissions.fromString("rwx------")));
+            else
+                Files.createDirectory(dir);
+            return;
+        } catch (FileAlreadyExistsException existing) {
+            // Examined below.
+        }
+        if (!Files.isDirectory(dir, NO_FOLLOW))
+            throw new IOException(dir + " exists but is not a directory of the library's own");
+        if (Files.getFileStore(dir).supportsFileAttributeView("owner")
+            && !Files.getOwner(dir, NO_FOLLOW).equals(currentOwner(dir.getParent())))
+            throw new IOException(dir + " belongs to another user");
+        if (posix) {
+            Set<PosixFilePermission> access = Files.getPosixFilePermissions(dir, NO_FOLLOW);
+            if (access.contains(PosixFilePermission.GROUP_WRITE) || access.contains(PosixFilePermission.OTHERS_WRITE))
+                throw new IOException(dir + " may be written by other users");
+        }
+    }
+
+    /** The owner that this process gives to the files it makes in a directory. */
+    private static UserPrincipal currentOwner(Path parent) throws IOException {
+        Path probe = Files.createTempFile(parent, "trovask-", ".owner");
+        try {
+            return Files.getOwner(probe, NO_FOLLOW);
+        } finally {
+            Files.delete(probe);
+        }
+    }
+
+    static String safeUserName(String user) {
+        if (user == null || user.length() == 0) return "user";
+        StringBuilder safe = new StringBuilder(user.length());
+        for (int i = 0; i < user.length(); ++i) {
+            char c = user.charAt(i);
+            boolean plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '.' || c == '-' || c == '_';
+            safe.append(plain ? c : '_');
+        }
+        return safe.toString();
+    }
+
+    private static String digest(byte[] image) {
+        try {
+            byte[] hash = MessageDigest.getInstance("SHA-256").digest(image);
+            StringBuilder hex = new StringBuilder(2 * hash.length);
+            for (byte b : hash) hex.append(Character.forDigit((b >> 4) & 0xF, 16)).append(Character.forDigit(b & 0xF, 16));
+            return hex.toString();
+        } catch (NoSuchAlgorithmException e) {
+            throw new IllegalStateException("every Java platform provides SHA-256", e);
+        }
+    }
+}

@@ -1,0 +1,189 @@
+package COM.vardlow.trovask;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotEquals;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.attribute.UserPrincipal;
+import org.junit.Assume;
+import org.junit.Before;
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+public class ExtractionTest {
+    @Rule
+    public TemporaryFolder temp = new TemporaryFolder();
+
+    private File root;
+    private byte[] image;
+
+    @Before
+    public void setUp() throws IOException {
+        root = temp.newFolder("tmp");
+        image = NativeLoader.readResource("trovaskSN");
+    }
+
+    @Test
+    public void theJarHoldsEachBuild() throws IOException {
+        for (String build : TestFiles.BUILDS)
+            assertArrayEquals(build, Files.readAllBytes(TestFiles.dll(build).toPath()), NativeLoader.readResource(build));
+        assertEquals(null, NativeLoader.readResource("trovaskXX"));
+    }
+
+    @Test
+    public void extractsOnceIntoADirectoryOfItsOwnAndReusesItsFile() throws IOException {
+        File dll = NativeLoader.extract("trovaskSN", image, root);
+        assertArrayEquals(image, Files.readAllBytes(dll.toPath()));
+        File dir = dll.getParentFile();
+        assertEquals(root, dir.getParentFile());
+        assertEquals(NativeLoader.extractionDirectory(image, root), dir);
+        assertTrue(dir.getName(), dir.getName().startsWith("trovask-" + NativeLoader.safeUserName(System.getProperty("user.name")) + "-"));
+        if (posix())
+            assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(dir.toPath())));
+
+        FileTime old = FileTime.fromMillis(1000000000000L);
+        Files.setLastModifiedTime(dll.toPath(), old);
+        assertEquals(dll, NativeLoader.extract("trovaskSN", image, root));
+        assertEquals("not written again", old, Files.getLastModifiedTime(dll.toPath()));
+        assertArrayEquals(new String[] { "trovaskSN.dll" }, dir.list()); // no part file left behind
+    }
+
+    @Test
+    public void anotherVersionOrBuildGetsAnotherDirectory() throws IOException {
+        byte[] other = image.clone();
+        other[other.length - 1] ^= 1;
+        File a = NativeLoader.extract("trovaskSN", image, root);
+        File b = NativeLoader.extract("trovaskSN", other, root);
+        File c = NativeLoader.extract("trovaskM2", NativeLoader.readResource("trovaskM2"), root);
+        assertNotEquals(a.getParentFile(), b.getParentFile());
+        assertNotEquals(a.getParentFile(), c.getParentFile());
+        assertArrayEquals(image, Files.readAllBytes(a.toPath()));
+        assertArrayEquals(other, Files.readAllBytes(b.toPath()));
+    }
+
+    @Test
+    public void refusesAPlantedFileItDidNotWrite() throws IOException {
+        byte[] sameLength = image.clone();
+        sameLength[sameLength.length / 2] ^= 0x55;
+        byte[][] planted = { "planted".getBytes("US-ASCII"), new byte[0], truncated(image), sameLength };
+        for (byte[] content : planted) {
+            File dir = privateDirectory();
+            Path dll = new File(dir, "trovaskSN.dll").toPath();
+            Files.write(dll, content);
+            expectRefusal();
+            assertArrayEquals("planted file untouched", content, Files.readAllBytes(dll));
+            delete(dir);
+        }
+    }
+
+    @Test
+    public void refusesALinkOrADirectoryInPlaceOfTheDll() throws IOException {
+        File dir = privateDirectory();
+        File elsewhere = temp.newFile("elsewhere.dll");
+        Files.write(elsewhere.toPath(), image); // even with the right content
+        Path link = new File(dir, "trovaskSN.dll").toPath();
+        Files.createSymbolicLink(link, elsewhere.toPath());
+        expectRefusal();
+        assertTrue(Files.isSymbolicLink(link));
+
+        Files.delete(link);
+        Files.createDirectory(link);
+        expectRefusal();
+        assertTrue(Files.isDirectory(link, LinkOption.NOFOLLOW_LINKS));
+    }
+
+    @Test
+    public void refusesADirectoryThatIsNotItsOwn() throws IOException {
+        File dir = NativeLoader.extractionDirectory(image, root);
+        // A plain file of that name.
+        assertTrue(dir.createNewFile());
+        expectRefusal();
+        assertTrue(dir.isFile());
+        assertTrue(dir.delete());
+
+        // A link to a directory elsewhere.
+        File target = temp.newFolder("target");
+        Files.createSymbolicLink(dir.toPath(), target.toPath());
+        expectRefusal();
+        assertEquals(0, target.list().length);
+        Files.delete(dir.toPath());
+
+        Assume.assumeTrue(posix());
+        // A directory that other users may write into.
+        assertTrue(dir.mkdir());
+        Files.setPosixFilePermissions(dir.toPath(), PosixFilePermissions.fromString("rwxrwxrwx"));
+        expectRefusal();
+        assertEquals(0, dir.list().length);
+        Files.setPosixFilePermissions(dir.toPath(), PosixFilePermissions.fromString("rwx-w----"));
+        expectRefusal();
+        assertEquals(0, dir.list().length);
+    }
+
+    @Test
+    public void refusesADirectoryOfAnotherUser() throws IOException {
+        File dir = privateDirectory();
+        try {
+            UserPrincipal nobody = dir.toPath().getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("nobody");
+            Files.setOwner(dir.toPath(), nobody);
+        } catch (IOException notPermitted) {
+            Assume.assumeNoException("only root can give a directory away", notPermitted);
+        }
+        expectRefusal();
+        assertEquals(0, dir.list().length);
+    }
+
+    @Test
+    public void userNamesBecomePlainFileNameCharacters() {
+        String[][] cases = {
+            { "ann", "ann" },
+            { "CORP\\ann smith", "CORP_ann_smith" },
+            { "../x", ".._x" },
+            { "j\u00f6rg", "j_rg" },
+            { "", "user" },
+            { null, "user" },
+        };
+        for (String[] c : cases) assertEquals(c[1], NativeLoader.safeUserName(c[0]));
+    }
+
+    private File privateDirectory() throws IOException {
+        File dir = NativeLoader.extractionDirectory(image, root);
+        assertTrue(dir.mkdir());
+        if (posix()) Files.setPosixFilePermissions(dir.toPath(), PosixFilePermissions.fromString("rwx------"));
+        return dir;
+    }
+
+    private void expectRefusal() {
+        try {
+            NativeLoader.extract("trovaskSN", image, root);
+            fail("extracted over something the loader did not make");
+        } catch (IOException expected) {
+            assertFalse(expected.getMessage().isEmpty());
+        }
+    }
+
+    private static boolean posix() {
+        return java.nio.file.FileSystems.getDefault().supportedFileAttributeViews().contains("posix");
+    }
+
+    private static byte[] truncated(byte[] b) {
+        byte[] t = new byte[b.length - 1];
+        System.arraycopy(b, 0, t, 0, t.length);
+        return t;
+    }
+
+    private static void delete(File dir) {
+        for (File f : dir.listFiles()) assertTrue(f.delete());
+        assertTrue(dir.delete());
+    }
+}

@@ -1,0 +1,91 @@
+package COM.vardlow.trovask;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertTrue;
+
+import java.io.DataInputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.nio.file.Files;
+import java.util.Enumeration;
+import java.util.Set;
+import java.util.TreeSet;
+import java.util.jar.JarEntry;
+import java.util.jar.JarFile;
+import org.junit.Test;
+
+public class JarContentTest {
+    private static final String PACKAGE = "COM/vardlow/trovask/";
+
+    @Test
+    public void holdsTheClassesAndTheThreeBuildsAndNothingElse() throws IOException {
+        Set<String> expected = new TreeSet<String>();
+        for (String c : new String[] { "AppUtilsMSVM", "NativeLoader", "ResultCodes" }) expected.add(PACKAGE + c + ".class");
+        for (String b : TestFiles.BUILDS) expected.add(PACKAGE + "native/" + b + ".dll");
+        expected.add("META-INF/MANIFEST.MF");
+        Set<String> actual = new TreeSet<String>();
+        try (JarFile jar = new JarFile(TestFiles.jar())) {
+            for (Enumeration<JarEntry> e = jar.entries(); e.hasMoreElements();) {
+                JarEntry entry = e.nextElement();
+                if (!entry.isDirectory()) actual.add(entry.getName());
+            }
+            assertEquals(expected, actual);
+            assertEquals("COM.vardlow.trovask", jar.getManifest().getMainAttributes().getValue("Automatic-Module-Name"));
+        }
+    }
+
+    @Test
+    public void eachDllIsTheOneTheBuildMade() throws IOException {
+        try (JarFile jar = new JarFile(TestFiles.jar())) {
+            for (String build : TestFiles.BUILDS) {
+                byte[] packed = readAll(jar.getInputStream(jar.getEntry(PACKAGE + "native/" + build + ".dll")));
+                assertArrayEquals(build, Files.readAllBytes(TestFiles.dll(build).toPath()), packed);
+                assertTrue(build + " is a PE image", packed.length > 2 && packed[0] == 'M' && packed[1] == 'Z');
+            }
+        }
+    }
+
+    @Test
+    public void classesAreForTheConfiguredOldRelease() throws IOException {
+        // Class-file major version: 51 for Java 7, 52 for Java 8, ...
+        int major = 44 + TestFiles.javaRelease();
+        try (JarFile jar = new JarFile(TestFiles.jar())) {
+            for (Enumeration<JarEntry> e = jar.entries(); e.hasMoreElements();) {
+                JarEntry entry = e.nextElement();
+                if (!entry.getName().endsWith(".class")) continue;
+                try (DataInputStream in = new DataInputStream(jar.getInputStream(entry))) {
+                    assertEquals(entry.getName(), 0xCAFEBABE, in.readInt());
+                    in.readUnsignedShort();
+                    assertEquals(entry.getName(), major, in.readUnsignedShort());
+                }
+            }
+        }
+    }
+
+    @Test
+    public void theClassDeclaresThirtyFourStaticIntNatives() throws ClassNotFoundException {
+        // Loaded without initialisation: nothing native is loaded here.
+        Class<?> c = Class.forName("COM.vardlow.trovask.AppUtilsMSVM", false, getClass().getClassLoader());
+        Set<String> natives = new TreeSet<String>();
+        for (Method m : c.getDeclaredMethods()) {
+            if (!Modifier.isNative(m.getModifiers())) continue;
+            assertTrue(m.getName(), Modifier.isStatic(m.getModifiers()) && Modifier.isPublic(m.getModifiers()));
+            assertEquals(m.getName(), int.class, m.getReturnType());
+            assertTrue(m.getName(), m.getName().startsWith("native"));
+            natives.add(m.getName());
+        }
+        assertEquals(34, natives.size());
+    }
+
+    static byte[] readAll(InputStream in) throws IOException {
+        try (InputStream s = in) {
+            java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+            byte[] chunk = new byte[65536];
+            for (int n; (n = s.read(chunk)) > 0;) out.write(chunk, 0, n);
+            return out.toByteArray();
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Launching a program with documents, and finding the main window of a
+// program that was launched.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "core/bounded_copy.h"
+#include "core/result_codes.h"
+#include "core/string_list.h"
+
+// A launched program as Java keeps it, five ints: the main window as last
+// found, then the PROCESS_INFORMATION of the launch. The two handles are
+// never closed by the library; they belong to whoever holds the record.
+struct NativeAppData {
+    HWND mainWindow;
+    PROCESS_INFORMATION process;  // hProcess, hThread, dwProcessId, dwThreadId
+};
+static_assert(sizeof(NativeAppData) == 5 * sizeof(int32_t), "NativeAppData is five 32-bit ints");
+
+void appDataFromInts(const int32_t ints[5], NativeAppData* record);
+void appDataToInts(const NativeAppData& record, int32_t ints[5]);
+
+// The argument list of a launch: `count` entries of kPathBufferSize bytes,
+// entry i copied out by fetch(i, buffer, size), which returns a result code.
+// Stops at the first failure (errNoMemory for an allocation) and leaves
+// *list null then.
+template <typename Fetch>
+ResultCode newArgumentList(uint32_t count, Fetch fetch, StringList** list);
+
+// Starts appPath with the command line built from template and args, fills
+// record and looks for the main window once (usually not there yet).
+ResultCode createProcess(const char* appPath, const char* commandTemplate, NativeAppData* record,
+                         const StringList* args);
+
+// Builds "<head><template after the program name, placeholders filled>",
+// the head quoted when it holds a space, an argument quoted where the
+// template quotes its placeholder. Returns errTemplateNoExe when the template
+// names no ".exe"/".EXE" program, errBadArgument when an argument or the
+// head holds a double quote, the head is empty, or the command line would
+// not fit in the buffer (it is never cut).
+ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* head,
+                            const char* commandTemplate, const StringList* args);
+
+// The first top-level window of the record's primary thread that is not one
+// of the system's own helper windows (input method, COM apartment), into
+// record->mainWindow (0 if none).
+ResultCode scanForMainHWND(NativeAppData* record);
+
+// Ends a launched program whose record could not be handed on, and closes
+// its handles, so that a failed call leaves no process behind.
+void abandonLaunch(NativeAppData* record);
+
+template <typename Fetch>
+ResultCode newArgumentList(uint32_t count, Fetch fetch, StringList** list)
+{
+    StringListGuard made;
+    made.ptr = newStringList(count);
+    if (!made.ptr) return errNoMemory;
+    for (uint32_t i = 0; i < count; ++i) {
+        char arg[kPathBufferSize];
+        if (ResultCode rc = fetch(i, arg, sizeof arg)) return rc;
+        if (!appendStringListEntry(made.ptr, arg, kPathBufferSize)) return errNoMemory;
+    }
+    *list = made.ptr;
+    made.ptr = nullptr;
+    return errNone;
+}

@@ -1,0 +1,236 @@
+#include "url_launch.h"
+
+#include <ddeml.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "apps/find_apps.h"
+#include "core/bounded_copy.h"
+#include "core/debug_output.h"
+#include "core/string_list.h"
+#include "core/win_handles.h"
+
+namespace {
+constexpr const char* kTopic = "WWW_OpenURL";
+constexpr DWORD kRequestTimeoutMillis = 60000;
+// wsprintfA's output limit, which bounds the DDE item text.
+constexpr size_t kItemBufferSize = 1024;
+// The registry strategy uses this much of the URL.
+constexpr size_t kCommandUrlLength = kPathBufferSize - 1;
+// The URL once its double quotes are percent-encoded: three bytes each.
+constexpr size_t kEncodedUrlSize = 3 * (kUrlBufferSize - 1) + 1;
+// Command value, a space, the quoted encoded URL of the registry strategy.
+constexpr size_t kCommandBufferSize = (kPathBufferSize - 1) + 1 + 2 + 3 * kCommandUrlLength + 1;
+
+// The URL with every double quote as %22, so that quoted it stays one
+// argument (and one DDE field). `out` holds kEncodedUrlSize bytes.
+void encodeQuotes(std::string_view url, char* out)
+{
+    size_t n = 0;
+    for (char c : url) {
+        if (c == '"') {
+            std::memcpy(out + n, "%22", 3);
+            n += 3;
+        } else {
+            out[n++] = c;
+        }
+    }
+    out[n] = '\0';
+}
+
+// Wine before 8.17 copies ShellExecute's file name, unchecked, behind the
+// 52-character "App Paths" key path into a stack buffer of 1024 characters,
+// so a longer URL overruns its stack and ends the process. There a URL
+// longer than that room is not handed to the shell.
+bool shellTakes(size_t urlLength)
+{
+    constexpr size_t kWineRoom = 1024 - 52 - 1;
+    if (urlLength <= kWineRoom) return true;
+    typedef const char*(__cdecl * VersionFunction)();
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto wineVersion = reinterpret_cast<VersionFunction>(
+        reinterpret_cast<void*>(ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr));
+    if (!wineVersion) return true;
+    // "8.0", "8.17", "9.0-rc1": the major and minor numbers.
+    std::string_view version(wineVersion());
+    size_t i = 0;
+    auto number = [&] {
+        unsigned n = 0;
+        for (; i < version.size() && version[i] >= '0' && version[i] <= '9'; ++i) n = n * 10 + (version[i] - '0');
+        return n;
+    };
+    unsigned major = number();
+    unsigned minor = (i < version.size() && version[i] == '.') ? (++i, number()) : 0;
+    return major > 8 || (major == 8 && minor >= 17);
+}
+
+int showCommand(int32_t showMode)
+{
+    switch (showMode) {
+    case 2: return SW_SHOWNOACTIVATE;
+    case 3: return SW_SHOWMINIMIZED;
+    case 4: return SW_SHOWMAXIMIZED;
+    default: return SW_SHOWNORMAL;
+    }
+}
+
+struct DdeStringGuard {
+    DdeStringGuard(DWORD instance, const char* text)
+        : instance_(instance), handle_(DdeCreateStringHandleA(instance, text, CP_WINANSI)) {}
+    DdeStringGuard(const DdeStringGuard&) = delete;
+    DdeStringGuard& operator=(const DdeStringGuard&) = delete;
+    ~DdeStringGuard() { if (handle_) DdeFreeStringHandle(instance_, handle_); }
+    explicit operator bool() const { return handle_ != nullptr; }
+    HSZ get() const { return handle_; }
+private:
+    DWORD instance_;
+    HSZ handle_;
+};
+
+// Ends a conversation, if one was opened, after the string handles are freed.
+struct DdeConversationGuard {
+    DdeConversationGuard() = default;
+    DdeConversationGuard(const DdeConversationGuard&) = delete;
+    DdeConversationGuard& operator=(const DdeConversationGuard&) = delete;
+    ~DdeConversationGuard() { if (conversation) DdeDisconnect(conversation); }
+    HCONV conversation = nullptr;
+};
+
+// The request item: the quoted URL and the six other fields of WWW_OpenURL,
+// cut at kItemBufferSize bytes as wsprintfA cuts its output.
+void formatItem(const char* url, char (&item)[kItemBufferSize])
+{
+    char encoded[kEncodedUrlSize];
+    encodeQuotes(url, encoded);
+    size_t n = boundedCopy(item, sizeof item, "\"");
+    n += boundedCopy(item + n, sizeof item - n, encoded);
+    boundedCopy(item + n, sizeof item - n, "\",,-1,,,,");
+}
+}
+
+LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output)
+{
+    RegKeyGuard key;
+    LONG error = RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key.key);
+    if (error != ERROR_SUCCESS) return error;
+    char value[kPathBufferSize];
+    LONG size = sizeof value;
+    // A key whose default value cannot be read (missing, not a string, too
+    // long) yields an empty output, which names no class and no command.
+    if (RegQueryValueA(key.key, nullptr, value, &size) != ERROR_SUCCESS) value[0] = '\0';
+    value[sizeof value - 1] = '\0';
+    boundedCopy(output, kPathBufferSize, value);
+    return ERROR_SUCCESS;
+}
+
+ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
+{
+    DdeConversationGuard conversation;
+    DdeStringGuard serviceName(instance, service);
+    if (!serviceName) {
+        debugPrintf("launchURLDDE, hserv=NULL for %s\n", service);
+        return errDdeString;
+    }
+    DdeStringGuard topic(instance, kTopic);
+    if (!topic) {
+        debugPrintf("launchURLDDE, htop=NULL for WWW_OpenURL\n");
+        return errDdeString;
+    }
+    conversation.conversation = DdeConnect(instance, serviceName.get(), topic.get(), nullptr);
+    if (!conversation.conversation) {
+        debugPrintf("launchURLDDE, hcon=NULL for %s\n", service);
+        return errDdeConnect;
+    }
+    char itemText[kItemBufferSize];
+    formatItem(url, itemText);
+    DdeStringGuard item(instance, itemText);
+    if (!item) {
+        // Named by its service, as the sister messages are.
+        debugPrintf("launchURLDDE, htem=NULL for %s\n", service);
+        return errDdeString;
+    }
+    // A request that was sent counts as success, whatever the browser answers.
+    HDDEDATA answer = DdeClientTransaction(nullptr, 0, conversation.conversation, item.get(), CF_TEXT, XTYP_REQUEST,
+                                           kRequestTimeoutMillis, nullptr);
+    if (answer) DdeFreeDataHandle(answer);
+    return errNone;
+}
+
+ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t)
+{
+    const char* services[2] = {"IEXPLORE", "NETSCAPE"};
+    StringListGuard browsers;
+    if (iNativeFindAppsByExtension(".htm", tempDir, 1, 0, &browsers.ptr) == errNone && browsers.ptr &&
+        browsers.ptr->count == 1) {
+        char path[kPathBufferSize];
+        boundedCopy(path, sizeof path, browsers.ptr->entries[0]);
+        for (char* c = path; *c; ++c)
+            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+        if (std::strstr(path, "NETSCAPE")) std::swap(services[0], services[1]);
+    }
+
+    ResultCode rc;
+    DWORD instance = 0;
+    UINT init = DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY | CBF_SKIP_ALLNOTIFICATIONS, 0);
+    if (init != DMLERR_NO_ERROR) {
+        debugPrintf("innerLaunchURL2, ddeinit=%ld\n", static_cast<long>(init));
+        rc = errDdeInit;
+    } else {
+        rc = launchURLDDE(instance, url, services[0]);
+        if (rc != errNone) rc = launchURLDDE(instance, url, services[1]);
+        DdeUninitialize(instance);
+    }
+    debugPrintf("iLURL2, theErr=0x%lx\n", static_cast<unsigned long>(rc));
+    return rc;
+}
+
+ResultCode innerLaunchURL1(const char* url, const char*, int32_t showMode)
+{
+    // A URL the shell cannot take counts as refused for lack of resources (0).
+    INT_PTR res = 0;
+    if (shellTakes(std::strlen(url)))
+        res = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, url, nullptr, nullptr, showCommand(showMode)));
+    debugPrintf("iLURL1, res=%ld\n", static_cast<long>(res));
+    return res > 32 ? errNone : errShellOpenUrl;
+}
+
+ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
+{
+    char shortUrl[kCommandUrlLength + 1];
+    boundedCopy(shortUrl, sizeof shortUrl, url);
+
+    bool launched = false;
+    char command[kCommandBufferSize];
+    // An empty class or command (its value could not be read) runs nothing:
+    // the URL alone must never be run as a program.
+    if (readKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", command) == ERROR_SUCCESS && command[0] != '\0') {
+        char commandKey[kPathBufferSize];
+        size_t n = boundedCopy(commandKey, sizeof commandKey, command);
+        boundedCopy(commandKey + n, sizeof commandKey - n, "\\shell\\open\\command");
+        if (readKeyDefaultValue(HKEY_CLASSES_ROOT, commandKey, command) == ERROR_SUCCESS && command[0] != '\0') {
+            std::string_view text(command);
+            size_t cut = text.find("\"%1\"");
+            if (cut == std::string_view::npos) cut = text.find("%1");
+            size_t length = cut == std::string_view::npos ? text.size() : cut;
+            // The URL goes in as one quoted argument: spaces cannot split it
+            // and, with its quotes encoded, it cannot close the quotes early.
+            char encoded[3 * kCommandUrlLength + 1];
+            encodeQuotes(shortUrl, encoded);
+            length += boundedCopy(command + length, sizeof command - length, " \"");
+            length += boundedCopy(command + length, sizeof command - length, encoded);
+            boundedCopy(command + length, sizeof command - length, "\"");
+            launched = WinExec(command, SW_SHOWNORMAL) > 31;
+        }
+    }
+    debugPrintf("iLURL3, b=%ld\n", launched ? 1L : 0L);
+    return launched ? errNone : errUrlCommand;
+}
+
+ResultCode innerLaunchURL(const char* url, const char* tempDir, int32_t showMode)
+{
+    if (innerLaunchURL2(url, tempDir, showMode) == errNone) return errNone;
+    if (innerLaunchURL1(url, tempDir, showMode) == errNone) return errNone;
+    return innerLaunchURL3(url, tempDir, showMode);
+}

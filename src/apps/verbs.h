@@ -1,0 +1,44 @@
+#pragma once
+// The shell verbs of every registered file type whose command runs a given
+// program, matched by the program's short path or its long path.
+#include <cstdint>
+
+#include "core/result_codes.h"
+
+// One matching verb; each string is malloc'd at its exact length.
+struct VerbEntry {
+    char* ext;
+    char* fileClass;
+    char* verb;
+    char* command;
+};
+
+// Walks HKEY_CLASSES_ROOT and fills up to `capacity` entries of `table`
+// (zero-filled by the caller); *count is always the number of complete
+// entries.
+ResultCode iNativeFindVerbs(const char* programPath, VerbEntry* table, int32_t capacity, int32_t* count);
+
+// Rebuilds path with every component's name as the file system stores it,
+// into output (512 bytes).
+ResultCode expandLongPath(const char* path, char* output);
+
+ResultCode copyVerbEntry(VerbEntry* entry, const char* ext, const char* fileClass, const char* verb,
+                         const char* command);
+
+// Releases the strings of the first `count` entries, then the table.
+void releaseVerbEntries(VerbEntry* table, int32_t count);
+
+// The most verbs a call can ask for: their four strings each must fit one
+// Java array, whose length is an int.
+constexpr int32_t kMaxVerbs = INT32_MAX / 4;
+
+// Owns a verb table for one call; releases the first `count` entries and the
+// table on every path.
+struct VerbTableGuard {
+    explicit VerbTableGuard(VerbEntry* t) : table(t) {}
+    VerbTableGuard(const VerbTableGuard&) = delete;
+    VerbTableGuard& operator=(const VerbTableGuard&) = delete;
+    ~VerbTableGuard() { releaseVerbEntries(table, count); }
+    VerbEntry* table;
+    int32_t count = 0;
+};

@@ -1,0 +1,55 @@
+// JNI bindings of the shell link natives.
+#include "jni_marshal.h"
+
+#include "COM_vardlow_trovask_AppUtilsMSVM.h"
+#include "core/bounded_copy.h"
+#include "files/shell_links.h"
+
+namespace {
+typedef ResultCode (*AliasWorker)(const char* targetPath, const char* linkPath, int32_t reserved);
+
+jint createAlias(JNIEnv* env, jstring targetPath, jstring linkPath, jint reserved, AliasWorker worker)
+{
+    if (!targetPath) return errBadArgument;
+    if (!linkPath) return errBadArgument;
+
+    char target[kPathBufferSize];
+    char link[kPathBufferSize];
+    if (ResultCode rc = javaStringToBuffer(env, targetPath, target, sizeof target)) return rc;
+    if (ResultCode rc = javaStringToBuffer(env, linkPath, link, sizeof link)) return rc;
+    return worker(target, link, reserved);
+}
+}
+
+extern "C" {
+
+// reserved: one 32-bit slot, never read.
+JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeResolveLinkFile(
+    JNIEnv* env, jclass, jstring linkPath, jobjectArray resolvedPath, jint)
+{
+    if (!linkPath) return errBadArgument;
+    if (!hasLength(env, resolvedPath, 1)) return errBadArgument;
+
+    char link[kPathBufferSize];
+    if (ResultCode rc = javaStringToBuffer(env, linkPath, link, sizeof link)) return rc;
+
+    char target[kPathBufferSize];
+    ResultCode rc = iNativeResolveLinkFile(link, target, sizeof target);
+    // The target, or "" after a failure, goes out in every case.
+    if (ResultCode out = setStringElement(env, resolvedPath, 0, target)) return out;
+    return rc;
+}
+
+JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeCreateFileAlias(
+    JNIEnv* env, jclass, jstring targetPath, jstring linkPath, jint reserved)
+{
+    return createAlias(env, targetPath, linkPath, reserved, iNativeCreateFileAlias);
+}
+
+JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeCreateVolumeAlias(
+    JNIEnv* env, jclass, jstring targetPath, jstring linkPath, jint reserved)
+{
+    return createAlias(env, targetPath, linkPath, reserved, iNativeCreateVolumeAlias);
+}
+
+}

@@ -1,0 +1,36 @@
+// RNI binding of the application launch.
+#include "rni_marshal.h"
+
+#include "apps/launch.h"
+#include "core/bounded_copy.h"
+#include "core/string_list.h"
+
+RNI_NATIVE(nativeLaunchApp)(void*, RniString* appPath, RniString* reserved1, RniString* reserved2,
+                            RniString* commandTemplate, RniIntArray* appData, int32_t argCount,
+                            RniStringArray* args)
+{
+    if (!appPath) return errBadArgument;
+    if (!reserved1) return errBadArgument;
+    if (!reserved2) return errBadArgument;
+    if (!commandTemplate) return errBadArgument;
+    if (!hasLength(appData, 5)) return errBadArgument;
+    if (argCount < 0) return errBadArgument;
+    if (argCount > 0 && !hasLength(args, argCount)) return errBadArgument;
+
+    char path[kPathBufferSize];
+    char templateText[kPathBufferSize];
+    javaStringToBuffer(appPath, path, sizeof path);
+    javaStringToBuffer(commandTemplate, templateText, sizeof templateText);
+
+    StringListGuard list;
+    // A null element is refused as an unusable argument.
+    auto fetch = [&](uint32_t i, char* buffer, size_t size) { return javaStringElementToBuffer(args, i, buffer, size); };
+    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
+
+    NativeAppData record;
+    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
+    int32_t ints[5];
+    appDataToInts(record, ints);
+    setNativeAppData(ints, appData);
+    return errNone;
+}

@@ -1,0 +1,87 @@
+// RNI bindings of the volume list and volume information natives.
+#include "rni_marshal.h"
+
+#include "core/bounded_copy.h"
+#include "core/string_list.h"
+#include "files/volumes.h"
+
+namespace {
+// nativeGetVolumeFlags and nativeGetVolumeReadFlagsMask are one native under
+// two names.
+int32_t getVolumeFlags(RniString* rootPath, RniIntArray* flags)
+{
+    if (!rootPath) return errBadArgument;
+    if (!hasLength(flags, 1)) return errBadArgument;
+
+    char root[kPathBufferSize];
+    javaStringToBuffer(rootPath, root, sizeof root);
+    int32_t word = 0;
+    ResultCode rc = iNativeGetVolumeFlags(root, &word);
+    storeIntElements(flags, 0, 1, &word);
+    return rc;
+}
+}
+
+// As in the JNI build, a list longer than `roots` is refused with
+// errBadArgument and nothing is written. A negative maxCount fails the
+// unsigned length check here.
+RNI_NATIVE(nativeGetVolumes)(void*, int32_t maxCount, RniIntArray* count, RniStringArray* roots)
+{
+    if (!hasLength(count, 1)) return errBadArgument;
+    if (!hasLength(roots, maxCount)) return errBadArgument;
+
+    uint32_t listed = 0;
+    StringListGuard list;
+    ResultCode rc = iNativeGetVolumes(maxCount, &listed, &list.ptr);
+    if (rc == errNone && listed > roots->length) return errBadArgument;
+    if (rc == errNone) stringListToArray(list.ptr, roots);
+    int32_t countValue = static_cast<int32_t>(listed);
+    storeIntElements(count, 0, 1, &countValue);
+    return rc;
+}
+
+RNI_NATIVE(nativeGetVolumeInformation)(void*, RniString* rootPath, RniStringArray* names, RniIntArray* values)
+{
+    if (!rootPath) return errBadArgument;
+    if (!hasLength(names, 2)) return errBadArgument;
+    if (!hasLength(values, 3)) return errBadArgument;
+
+    char root[kPathBufferSize];
+    javaStringToBuffer(rootPath, root, sizeof root);
+    char label[kPathBufferSize], fileSystem[kPathBufferSize];
+    VolumeInformation record = {};
+    ResultCode rc = iNativeGetVolumeInformation(root, label, fileSystem, kPathBufferSize, &record);
+    if (rc != errNone) return rc;
+
+    setStringElement(names, 0, label);
+    setStringElement(names, 1, fileSystem);
+    int32_t numbers[3] = {static_cast<int32_t>(record.serialNumber), static_cast<int32_t>(record.maximumComponentLength),
+                          static_cast<int32_t>(record.fileSystemFlags)};
+    storeIntElements(values, 0, 3, numbers);
+    return errNone;
+}
+
+RNI_NATIVE(nativeGetVolumeFlags)(void*, RniString* rootPath, RniIntArray* flags)
+{
+    return getVolumeFlags(rootPath, flags);
+}
+
+RNI_NATIVE(nativeGetVolumeReadFlagsMask)(void*, RniString* rootPath, RniIntArray* flags)
+{
+    return getVolumeFlags(rootPath, flags);
+}
+
+// As in the JNI build, an empty displayName is refused with errBadArgument
+// before the shell is asked.
+RNI_NATIVE(nativeGetDriveDisplayName)(void*, RniString* path, RniStringArray* displayName)
+{
+    if (!path) return errBadArgument;
+    if (!hasLength(displayName, 1)) return errBadArgument;
+
+    char buffer[kPathBufferSize];
+    javaStringToBuffer(path, buffer, sizeof buffer);
+    char name[kPathBufferSize];
+    ResultCode rc = iNativeGetDriveDisplayName(buffer, name, sizeof name);
+    setStringElement(displayName, 0, name);
+    return rc;
+}

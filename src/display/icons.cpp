@@ -1,0 +1,283 @@
+#include "icons.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "colour_table.h"
+#include "core/bounded_copy.h"
+
+namespace {
+constexpr UINT kVolumeIconFlags = SHGFI_SYSICONINDEX;
+constexpr UINT kFileIconFlags = SHGFI_SYSICONINDEX;
+constexpr UINT kExtIconFlags = SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_USEFILEATTRIBUTES;
+constexpr int32_t kLargeSide = 32;
+constexpr int32_t kSmallSide = 16;
+
+UINT withSize(UINT flags, int32_t iconSize)
+{
+    return iconSize == kSmallIconSize ? flags | SHGFI_SMALLICON : flags;
+}
+
+// Scoped GDI and user objects of one call.
+struct ScreenDC {
+    ScreenDC() : dc(GetDC(nullptr)) {}
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    ~ScreenDC() { if (dc) ReleaseDC(nullptr, dc); }
+    HDC dc;
+};
+// A GDI or user object released by one call taking the handle.
+template <typename Handle, BOOL(WINAPI* release)(Handle)>
+struct ObjectGuard {
+    explicit ObjectGuard(Handle h) : handle(h) {}
+    ObjectGuard(const ObjectGuard&) = delete;
+    ObjectGuard& operator=(const ObjectGuard&) = delete;
+    ~ObjectGuard() { if (handle) release(handle); }
+    Handle handle;
+};
+typedef ObjectGuard<HDC, DeleteDC> MemoryDCGuard;
+typedef ObjectGuard<HGDIOBJ, DeleteObject> BitmapGuard;
+typedef ObjectGuard<HICON, DestroyIcon> IconGuard;
+
+// One of the two process-wide file-icon surfaces. A surface is usable only
+// when its bitmap is selected into its device context: bits is set last.
+struct IconSurface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ displaced = nullptr;
+    IconBitmapInfo info = {};
+    BYTE* bits = nullptr;
+    RECT rect = {};
+};
+IconSurface gLargeSurface;
+IconSurface gSmallSurface;
+
+// File-icon requests take their icon out of the system image list and fill,
+// draw into and read the shared surfaces, so requests from several threads
+// take turns; a function-local static gives the lock a thread-safe first
+// initialisation without any set-up at load. It is never deleted: the
+// surfaces it guards live as long as the process.
+struct SurfaceLock {
+    SurfaceLock() { InitializeCriticalSection(&section); }
+    CRITICAL_SECTION section;
+};
+struct SurfaceLockHold {
+    SurfaceLockHold()
+    {
+        static SurfaceLock lock;
+        section = &lock.section;
+        EnterCriticalSection(section);
+    }
+    SurfaceLockHold(const SurfaceLockHold&) = delete;
+    SurfaceLockHold& operator=(const SurfaceLockHold&) = delete;
+    ~SurfaceLockHold() { LeaveCriticalSection(section); }
+    CRITICAL_SECTION* section;
+};
+
+void releaseSurface(IconSurface& s)
+{
+    if (s.displaced) SelectObject(s.dc, s.displaced);
+    if (s.bitmap) DeleteObject(s.bitmap);
+    if (s.dc) DeleteDC(s.dc);
+    s = IconSurface{};
+}
+
+// Makes one surface; on failure it holds nothing.
+ResultCode createSurface(HDC screen, int32_t side, IconSurface& s)
+{
+    SetRect(&s.rect, 0, 0, side, side);
+    s.dc = CreateCompatibleDC(screen);
+    BYTE* bits = nullptr;
+    s.bitmap = createIconDIB(screen, side, side, &s.info, &bits);
+    ResultCode rc = !s.dc ? errCreateDC : !s.bitmap ? errCreateBitmap : errNone;
+    if (rc != errNone) {
+        releaseSurface(s);
+        return rc;
+    }
+    s.displaced = SelectObject(s.dc, s.bitmap);
+    s.bits = bits;
+    return errNone;
+}
+
+ResultCode initIconSurfaces()
+{
+    if (gLargeSurface.bits && gSmallSurface.bits) return errNone;
+    ScreenDC screen;
+    ResultCode rc = createSurface(screen.dc, kLargeSide, gLargeSurface);
+    if (rc == errNone) rc = createSurface(screen.dc, kSmallSide, gSmallSurface);
+    // A half-made pair is released, so the next request starts afresh and no
+    // request ever draws into a surface without its DIB section.
+    if (rc != errNone) releaseSurface(gLargeSurface);
+    return rc;
+}
+
+// Draws the icon over white into the large surface at the system's icon size.
+// The mask is ANDed onto the white and the image XORed over it, asked for
+// explicitly as DI_MASK | DI_IMAGE rather than left to the system's choice of
+// a normal draw: alpha blending into an 8-bit surface is not to be relied on
+// (Wine skips it there; DrawIcon of an icon with alpha has come out with a
+// coloured background), and the mask is what keeps the transparent parts
+// white on Windows and Wine alike.
+// (Two separate calls would not do: each flag alone copies its bitmap, and
+// the image's own background would cover the white.)
+ResultCode drawIconOverWhite(HICON icon)
+{
+    FillRect(gLargeSurface.dc, &gLargeSurface.rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (!DrawIconEx(gLargeSurface.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_MASK | DI_IMAGE | DI_DEFAULTSIZE))
+        return errDrawIcon;
+    // The surfaces are read straight from their memory: finish GDI's work.
+    GdiFlush();
+    return errNone;
+}
+
+ResultCode drawLargeIcon(HICON icon, int32_t* pixels)
+{
+    if (ResultCode rc = initIconSurfaces()) return rc;
+    if (ResultCode rc = drawIconOverWhite(icon)) return rc;
+    copySurfacePixels(gLargeSurface.bits, gLargeSurface.info, kLargeSide, kLargeSide, pixels);
+    return errNone;
+}
+
+ResultCode drawSmallIcon(HICON icon, int32_t* pixels)
+{
+    if (ResultCode rc = initIconSurfaces()) return rc;
+    if (ResultCode rc = drawIconOverWhite(icon)) return rc;
+    SetStretchBltMode(gSmallSurface.dc, COLORONCOLOR);
+    StretchBlt(gSmallSurface.dc, 0, 0, kSmallSide, kSmallSide, gLargeSurface.dc, 0, 0, kLargeSide, kLargeSide,
+               SRCCOPY);
+    GdiFlush();
+    copySurfacePixels(gSmallSurface.bits, gSmallSurface.info, kSmallSide, kSmallSide, pixels);
+    return errNone;
+}
+
+ResultCode drawImageListIcon(HIMAGELIST imageList, int index, UINT drawStyle, int32_t width, int32_t height,
+                             int32_t* pixels)
+{
+    IconBitmapInfo info;
+    BYTE* bits = nullptr;
+    HDC dc;
+    HBITMAP bitmap;
+    {
+        ScreenDC screen;
+        dc = CreateCompatibleDC(screen.dc);
+        bitmap = createIconDIB(screen.dc, width, height, &info, &bits);
+    }
+    MemoryDCGuard dcGuard(dc);
+    BitmapGuard bitmapGuard(bitmap);
+    if (!dc) return errCreateDC;
+    if (!bitmap) return errCreateBitmap;
+
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT rect;
+    SetRect(&rect, 0, 0, width, height);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ResultCode rc = errDrawImage;
+    if (ImageList_Draw(imageList, index, dc, 0, 0, drawStyle)) {
+        GdiFlush();
+        copySurfacePixels(bits, info, width, height, pixels);
+        rc = errNone;
+    }
+    SelectObject(dc, previous);
+    return rc;
+}
+
+// Volume and extension icons: looked up by name, drawn from the image list.
+ResultCode imageListIcon(const char* path, DWORD attributes, UINT flags, int32_t width, int32_t height,
+                         int32_t* pixels)
+{
+    char buffer[kPathBufferSize];
+    boundedCopy(buffer, sizeof buffer, path);
+    SHFILEINFOA info = {};
+    // The system image list belongs to the shell and is never destroyed.
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(buffer, attributes, &info, sizeof info, flags));
+    IconGuard lookedUp(info.hIcon);  // SHGFI_ICON hands over an icon too
+    if (!list) return errNoIcon;
+    return drawImageListIcon(list, info.iIcon, ILD_NORMAL, width, height, pixels);
+}
+}  // namespace
+
+int64_t fileIconPixelCount(int32_t iconSize)
+{
+    return iconSize == kSmallIconSize ? kSmallSide * kSmallSide : kLargeSide * kLargeSide;
+}
+
+int64_t imageListIconPixelCount(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<int64_t>(width) * height;
+}
+
+HBITMAP createIconDIB(HDC screenDC, int32_t width, int32_t height, IconBitmapInfo* info, BYTE** bitsOut)
+{
+    BITMAPINFOHEADER& h = info->header;
+    h = BITMAPINFOHEADER{};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;  // positive: bottom-up
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = BI_RGB;
+    if (GetDeviceCaps(screenDC, SIZEPALETTE) == 256) {
+        PALETTEENTRY entries[256] = {};
+        GetSystemPaletteEntries(screenDC, 0, 256, entries);
+        for (int i = 0; i < 256; ++i)
+            info->colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    } else {
+        for (int i = 0; i < 256; ++i) {
+            uint32_t c = defaultIconColorTable[i];
+            info->colors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+        }
+    }
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screenDC, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    *bitsOut = static_cast<BYTE*>(bits);
+    return bitmap;
+}
+
+void copySurfacePixels(const BYTE* bits, const IconBitmapInfo& info, int32_t width, int32_t height,
+                       int32_t* pixels)
+{
+    // The table in output form once, then one look-up per pixel.
+    uint32_t argb[256];
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD& c = info.colors[i];
+        argb[i] = 0xFF000000u | uint32_t(c.rgbRed) << 16 | uint32_t(c.rgbGreen) << 8 | c.rgbBlue;
+    }
+    // Bottom-up, each scan line padded to a multiple of 4 bytes.
+    const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t{3};
+    for (int32_t y = 0; y < height; ++y) {
+        const BYTE* line = bits + static_cast<size_t>(height - 1 - y) * stride;
+        int32_t* out = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int32_t x = 0; x < width; ++x) out[x] = static_cast<int32_t>(argb[line[x]]);
+    }
+}
+
+ResultCode iNativeGetVolumeIcon(const char* path, int32_t iconSize, int32_t width, int32_t height,
+                                int32_t, int32_t, int32_t* pixels)
+{
+    return imageListIcon(path, 0, withSize(kVolumeIconFlags, iconSize), width, height, pixels);
+}
+
+ResultCode iNativeGetExtIcon(const char* path, int32_t iconSize, int32_t width, int32_t height,
+                             int32_t, int32_t, int32_t* pixels)
+{
+    // By name and attributes alone: nothing is read from the disk.
+    return imageListIcon(path, FILE_ATTRIBUTE_NORMAL, withSize(kExtIconFlags, iconSize), width, height, pixels);
+}
+
+ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32_t, int32_t, int32_t,
+                              int32_t* pixels)
+{
+    char buffer[kPathBufferSize];
+    boundedCopy(buffer, sizeof buffer, path);
+    SHFILEINFOA info = {};
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoA(buffer, 0, &info, sizeof info, withSize(kFileIconFlags, iconSize)));
+    if (!list) return errNoIcon;
+    // Taken before the icon leaves the image list: concurrent extractions
+    // from the one system image list have been seen to return damaged icons.
+    SurfaceLockHold hold;
+    IconGuard icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
+    if (!icon.handle) return errGetIcon;
+    return iconSize == kSmallIconSize ? drawSmallIcon(icon.handle, pixels) : drawLargeIcon(icon.handle, pixels);
+}

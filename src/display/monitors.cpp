@@ -1,0 +1,33 @@
+#include "monitors.h"
+
+ResultCode iNativeGetMainMonitorInfo(int32_t* record)
+{
+    RECT work;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return errWorkArea;
+    RECT screen;
+    SetRect(&screen, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    HWND desktop = GetDesktopWindow();
+    HDC dc = GetDC(desktop);
+    int bits = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(desktop, dc);
+    storeMonitorRecord(screen, work, bits, 1, 0, record);
+    return errNone;
+}
+
+ResultCode iNativeGetAllMonitorInfo(int32_t* records, int32_t, int32_t* countOut)
+{
+    ResultCode rc = iNativeGetMainMonitorInfo(records);
+    *countOut = rc == errNone ? 1 : 0;
+    return rc;
+}
+
+void storeMonitorRecord(const RECT& screenRect, const RECT& workRect, int32_t bitsPerPixel, int32_t value9,
+                        int32_t value10, int32_t* record)
+{
+    const int32_t values[kMonitorRecordWritten] = {
+        screenRect.top, screenRect.left, screenRect.bottom, screenRect.right,
+        workRect.top,   workRect.left,   workRect.bottom,   workRect.right,
+        bitsPerPixel,   value9,          value10,
+    };
+    for (int32_t i = 0; i < kMonitorRecordWritten; ++i) record[i] = values[i];
+}

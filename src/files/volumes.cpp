@@ -1,0 +1,137 @@
+#include "volumes.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "core/bounded_copy.h"
+#include "core/string_list.h"
+
+namespace {
+// GetLogicalDriveStringsA's output: 26 drives of 4 bytes fit many times over.
+constexpr DWORD kDriveStringsSize = 512;
+// Room a search pattern leaves for the root before "*.*".
+constexpr size_t kProbeRootMax = 247;
+
+int32_t driveTypeBit(UINT type)
+{
+    switch (type) {
+    case DRIVE_REMOVABLE: return kVolumeRemovable;
+    case DRIVE_FIXED: return kVolumeFixed;
+    case DRIVE_REMOTE: return kVolumeRemote;
+    case DRIVE_CDROM: return kVolumeCdRom;
+    case DRIVE_RAMDISK: return kVolumeRamDisk;
+    default: return 0;
+    }
+}
+
+int32_t fileSystemBits(DWORD fileSystemFlags)
+{
+    struct Mapping { DWORD system; int32_t library; };
+    static const Mapping kMappings[] = {
+        {FS_CASE_IS_PRESERVED, kVolumeCasePreserved},
+        {FS_CASE_SENSITIVE, kVolumeCaseSensitive},
+        {FS_UNICODE_STORED_ON_DISK, kVolumeUnicodeOnDisk},
+        {FS_FILE_COMPRESSION, kVolumeFileCompression},
+        {FS_VOL_IS_COMPRESSED, kVolumeCompressed},
+    };
+    int32_t word = 0;
+    for (const Mapping& m : kMappings)
+        if (fileSystemFlags & m.system) word |= m.library;
+    return word;
+}
+}
+
+bool probeVolumeRoot(const char* rootPath)
+{
+    char pattern[kProbeRootMax + sizeof "*.*"];
+    size_t used = boundedCopy(pattern, kProbeRootMax + 1, rootPath);
+    std::memcpy(pattern + used, "*.*", sizeof "*.*");
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+StringList* buildVolumeList(const char* driveStrings, size_t length)
+{
+    // First pass: how many strings, and the longest, within `length` bytes.
+    uint32_t strings = 0;
+    size_t longest = 0;
+    for (size_t offset = 0; offset < length && driveStrings[offset] != '\0';) {
+        size_t size = strnlen(driveStrings + offset, length - offset);
+        if (size > longest) longest = size;
+        ++strings;
+        offset += size + 1;
+    }
+
+    StringList* list = newStringList(strings);
+    if (!list) return nullptr;
+    const char* s = driveStrings;
+    for (uint32_t i = 0; i < strings && *s != '\0'; ++i) {
+        size_t size = strnlen(s, longest);
+        if (probeVolumeRoot(s) && !appendStringListEntry(list, s, longest + 1)) {
+            freeStringList(list);
+            return nullptr;
+        }
+        s += size + 1;
+    }
+    return list;
+}
+
+ResultCode iNativeGetVolumes(int32_t, uint32_t* countOut, StringList** listOut)
+{
+    *countOut = 0;
+    *listOut = nullptr;
+    char strings[kDriveStringsSize];
+    DWORD n = GetLogicalDriveStringsA(kDriveStringsSize, strings);
+    // More than the buffer means it was too small and holds nothing.
+    if (n == 0 || n > kDriveStringsSize) return errDriveStrings;
+    StringList* list = buildVolumeList(strings, n);
+    if (!list) return errNoMemory;
+    *countOut = list->count;
+    *listOut = list;
+    return errNone;
+}
+
+ResultCode iNativeGetVolumeInformation(const char* rootPath, char* labelBuffer, char* fileSystemBuffer,
+                                       size_t bufferSize, VolumeInformation* record)
+{
+    DWORD size = static_cast<DWORD>(bufferSize);
+    if (!GetVolumeInformationA(rootPath, labelBuffer, size, &record->serialNumber,
+                               &record->maximumComponentLength, &record->fileSystemFlags, fileSystemBuffer, size))
+        return errVolumeInfo;
+    return errNone;
+}
+
+ResultCode iNativeGetVolumeFlags(const char* rootPath, int32_t* flagsOut)
+{
+    UINT type = GetDriveTypeA(rootPath);
+    if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR) {
+        *flagsOut = 0;
+        return errNoDrive;
+    }
+    int32_t word = driveTypeBit(type);
+    DWORD maximumComponentLength = 0, fileSystemFlags = 0;
+    if (!GetVolumeInformationA(rootPath, nullptr, 0, nullptr, &maximumComponentLength, &fileSystemFlags, nullptr, 0)) {
+        *flagsOut = word;
+        return errVolumeInfo;
+    }
+    *flagsOut = word | fileSystemBits(fileSystemFlags);
+    return errNone;
+}
+
+ResultCode iNativeGetDriveDisplayName(const char* path, char* nameBuffer, size_t nameBufferSize)
+{
+    char buffer[kPathBufferSize];
+    boundedCopy(buffer, sizeof buffer, path);
+    SHFILEINFOA info;
+    std::memset(&info, 0, sizeof info);
+    DWORD_PTR found = SHGetFileInfoA(buffer, 0, &info, sizeof info, SHGFI_DISPLAYNAME);
+    // szDisplayName is MAX_PATH bytes; a shell that filled it to the brim
+    // without a terminator still yields a terminated, bounded name.
+    info.szDisplayName[sizeof info.szDisplayName - 1] = '\0';
+    boundedCopy(nameBuffer, nameBufferSize, info.szDisplayName);
+    return found ? errNone : -1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Volumes: which drives the machine has and what each of them is. A volume
+// is named by the path of its root directory ("C:\").
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/result_codes.h"
+
+struct StringList;
+
+// The library's volume flag word: five file-system capabilities and at most
+// one drive-type bit. Note that the first two are the system's
+// FS_CASE_IS_PRESERVED and FS_CASE_SENSITIVE the other way round.
+enum : int32_t {
+    kVolumeCasePreserved = 0x1,     // FS_CASE_IS_PRESERVED (0x2)
+    kVolumeCaseSensitive = 0x2,     // FS_CASE_SENSITIVE (0x1)
+    kVolumeUnicodeOnDisk = 0x4,     // FS_UNICODE_STORED_ON_DISK (0x4)
+    kVolumeFileCompression = 0x8,   // FS_FILE_COMPRESSION (0x10)
+    kVolumeCompressed = 0x10,       // FS_VOL_IS_COMPRESSED (0x8000)
+    kVolumeRemovable = 0x20,        // DRIVE_REMOVABLE
+    kVolumeFixed = 0x40,            // DRIVE_FIXED
+    kVolumeRemote = 0x80,           // DRIVE_REMOTE
+    kVolumeCdRom = 0x100,           // DRIVE_CDROM
+    kVolumeRamDisk = 0x200,         // DRIVE_RAMDISK
+};
+
+// The numbers GetVolumeInformationA reports, the file-system flags as the
+// system gives them (not the flag word above).
+struct VolumeInformation {
+    DWORD serialNumber;
+    DWORD maximumComponentLength;
+    DWORD fileSystemFlags;
+};
+
+// Lists the root paths of the drives whose root directory can be searched.
+// maxCount is not used: the list is never cut. countOut is 0 and listOut
+// null after a failure; the caller owns the list.
+ResultCode iNativeGetVolumes(int32_t maxCount, uint32_t* countOut, StringList** listOut);
+
+ResultCode iNativeGetVolumeInformation(const char* rootPath, char* labelBuffer, char* fileSystemBuffer,
+                                       size_t bufferSize, VolumeInformation* record);
+
+// Writes *flagsOut in every case: 0 when there is no drive, the drive-type
+// bit alone when the volume cannot be queried.
+ResultCode iNativeGetVolumeFlags(const char* rootPath, int32_t* flagsOut);
+
+// 0 on success, -1 when the shell knows no display name (the name is then
+// empty).
+ResultCode iNativeGetDriveDisplayName(const char* path, char* nameBuffer, size_t nameBufferSize);
+
+// The volume list from GetLogicalDriveStringsA's output (zero-terminated
+// strings ended by an empty one, `length` bytes at most), keeping the drives
+// probeVolumeRoot accepts; nullptr when an allocation fails.
+StringList* buildVolumeList(const char* driveStrings, size_t length);
+
+// True when a directory search of the root finds an entry.
+bool probeVolumeRoot(const char* rootPath);

@@ -1,0 +1,376 @@
+// File information: the attribute word, the mask, executable kinds and file
+// dates, on real files whose attributes and times are set through Win32.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/result_codes.h"
+#include "support/builds.h"
+
+using host::Ref;
+
+namespace {
+
+// A local-independent UTC file time.
+FILETIME fileTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
+{
+    SYSTEMTIME st = {};
+    st.wYear = year;
+    st.wMonth = month;
+    st.wDay = day;
+    st.wHour = hour;
+    st.wMinute = minute;
+    st.wSecond = second;
+    FILETIME ft = {};
+    SystemTimeToFileTime(&st, &ft);
+    return ft;
+}
+
+bool setTimes(const std::string& path, const FILETIME* creation, const FILETIME* access, const FILETIME* write)
+{
+    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BOOL ok = SetFileTime(h, creation, access, write);
+    CloseHandle(h);
+    return ok != FALSE;
+}
+
+// The record the system's own calls make of one of the file's times:
+// slot 0 creation, 1 last write, 2 last access (the selector's order).
+std::vector<int32_t> systemRecord(const std::string& path, int slot, bool* convertible = nullptr)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME c = {}, a = {}, w = {};
+    GetFileTime(h, &c, &a, &w);
+    CloseHandle(h);
+    const FILETIME* t = slot == 0 ? &c : slot == 1 ? &w : &a;
+    WORD d = 0, tm = 0;
+    BOOL ok = FileTimeToDosDateTime(t, &d, &tm);
+    if (convertible) *convertible = ok != FALSE;
+    return {((d >> 9) & 0x7F) + 1980, (d >> 5) & 0xF, d & 0x1F, (tm >> 11) & 0x1F, (tm >> 5) & 0x3F, (tm & 0x1F) * 2};
+}
+
+// Bytes of a file; `at` places pieces into a zero-filled image.
+struct Image {
+    std::string bytes;
+    explicit Image(size_t size) : bytes(size, '\0') {}
+    Image& at(size_t offset, const void* data, size_t n)
+    {
+        std::memcpy(&bytes[offset], data, n);
+        return *this;
+    }
+    Image& word(size_t offset, uint16_t v) { return at(offset, &v, 2); }
+    Image& dword(size_t offset, uint32_t v) { return at(offset, &v, 4); }
+};
+
+// A full 64-byte MS-DOS header; e_lfanew names the new header, if any.
+Image dosImage(size_t size, uint32_t newHeader)
+{
+    Image image(size);
+    image.at(0, "MZ", 2).word(2, 0x90).word(4, 1).word(8, 4).word(0x18, 0x40).dword(0x3C, newHeader);
+    return image;
+}
+
+// A segmented (NE) header after the MS-DOS stub, for the target system type.
+Image neImage(uint8_t targetSystem)
+{
+    Image image = dosImage(1024, 0x80);
+    image.at(0x80, "NE", 2).at(0x80 + 0x36, &targetSystem, 1);
+    return image;
+}
+
+// The headers of a 64-bit (PE32+) program without sections.
+Image pe64Image()
+{
+    Image image = dosImage(1024, 0x80);
+    image.at(0x80, "PE\0\0", 4)
+        .word(0x84, 0x8664)        // Machine: AMD64
+        .word(0x94, 0xF0)          // SizeOfOptionalHeader
+        .word(0x96, 0x0022)        // executable, large address aware
+        .word(0x98, 0x20B)         // PE32+ magic
+        .dword(0x98 + 16, 0x1000)  // AddressOfEntryPoint
+        .dword(0x98 + 24, 0)       // ImageBase low
+        .dword(0x98 + 28, 0x1)     // ImageBase high
+        .dword(0x98 + 32, 0x1000)  // SectionAlignment
+        .dword(0x98 + 36, 0x200)   // FileAlignment
+        .word(0x98 + 40, 6)        // OS version
+        .word(0x98 + 48, 6)        // subsystem version
+        .dword(0x98 + 56, 0x2000)  // SizeOfImage
+        .dword(0x98 + 60, 0x200)   // SizeOfHeaders
+        .word(0x98 + 68, 3)        // console subsystem
+        .dword(0x98 + 108, 16);    // NumberOfRvaAndSizes
+    return image;
+}
+
+std::string selfPath()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return path;
+}
+
+class FileInfoTest : public BuildTest {
+protected:
+    int32_t oneInt(const char* native, const std::string& path, Ref out)
+    {
+        return vm().call(native, {vm().string(path), out});
+    }
+    int32_t fileDate(int32_t selector, const std::string& path, Ref date)
+    {
+        return vm().call("nativeGetFileDate", {selector, vm().string(path), date});
+    }
+    std::vector<int32_t> record(Ref date) { return std::vector<int32_t>(vm().ints(date), vm().ints(date) + 6); }
+};
+
+TEST_P(FileInfoTest, AttributeWordFromNameDirectoryAndHiddenBits)
+{
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        bool directory;
+        DWORD attributes;
+        int32_t word;
+    };
+    const Case cases[] = {
+        {"plain.EXE", false, FILE_ATTRIBUTE_NORMAL, 0x1},
+        {"hidden.Exe", false, FILE_ATTRIBUTE_HIDDEN, 0x5},
+        {"folder.exe", true, 0, 0x2},
+        {"hidden folder", true, FILE_ATTRIBUTE_HIDDEN, 0x6},
+        {"twice.exe.txt", false, FILE_ATTRIBUTE_NORMAL, 0},
+        {"notes.txt", false, FILE_ATTRIBUTE_NORMAL, 0},
+        {"hidden.txt", false, FILE_ATTRIBUTE_HIDDEN, 0x4},
+        {"exe", false, FILE_ATTRIBUTE_NORMAL, 0},
+        {"program.com", false, FILE_ATTRIBUTE_NORMAL, 0},
+        // Other attributes never show through.
+        {"locked.exe", false, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, 0x1},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file(c.name);
+        if (c.directory) CreateDirectoryA(path.c_str(), nullptr);
+        else dir.write(c.name, "MZ not really");
+        if (c.attributes) ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.attributes)) << c.name;
+        Ref word = vm().intArray(1);
+        EXPECT_CODE(0, oneInt("nativeGetFileAttributes", path, word)) << c.name;
+        EXPECT_EQ(c.word, vm().intAt(word, 0)) << c.name;
+    }
+    // A directory named with a trailing backslash is still only a directory.
+    Ref word = vm().intArray(1);
+    EXPECT_CODE(0, oneInt("nativeGetFileAttributes", dir.file("folder.exe\\"), word));
+    EXPECT_EQ(0x2, vm().intAt(word, 0));
+}
+
+TEST_P(FileInfoTest, MissingPathGivesZeroWordWithItsCode)
+{
+    ScratchDir dir;
+    for (const std::string& path : {dir.file("missing.exe"), dir.file("no\\such\\dir"), std::string(),
+                                    std::string(600, 'p') + ".exe"}) {
+        Ref word = vm().intArray(2);
+        EXPECT_CODE(errFileAttributes, oneInt("nativeGetFileAttributes", path, word)) << path;
+        EXPECT_EQ(0, vm().intAt(word, 0)) << path;
+        EXPECT_EQ(host::kUnset, vm().intAt(word, 1)) << path;
+        EXPECT_TRUE(vm().guardsIntact(word));
+    }
+}
+
+TEST_P(FileInfoTest, MaskIsSevenForAnyPathItNeverReads)
+{
+    ScratchDir dir;
+    for (const std::string& path : {dir.path(), dir.file("missing"), std::string(), std::string(700, 'x')}) {
+        Ref mask = vm().intArray(1);
+        EXPECT_CODE(0, oneInt("nativeGetFileAttributesMask", path, mask));
+        EXPECT_EQ(7, vm().intAt(mask, 0));
+    }
+}
+
+TEST_P(FileInfoTest, ExecutableKindsAsTheSystemClassifiesThem)
+{
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int32_t code;  // when the system's own answer is not what decides
+        int32_t type;
+    };
+    const Case known[] = {
+        {"dos.exe", dosImage(64, 0).bytes, 0, 1},
+        {"tiny.com", std::string("\xB4\x4C\xCD\x21", 4), 0, 1},
+        {"notes.txt", "just text\r\n", errNotExecutable, 0},
+        {"fake.exe", "MZ", errNotExecutable, 0},
+        {"empty.exe", "", errNotExecutable, 0},
+    };
+    for (const Case& c : known) {
+        Ref type = vm().intArray(1);
+        EXPECT_CODE(c.code, oneInt("nativeGetExecutableType", dir.write(c.name, c.bytes), type)) << c.name;
+        EXPECT_EQ(c.type, vm().intAt(type, 0)) << c.name;
+    }
+    Ref type = vm().intArray(1);
+    EXPECT_CODE(0, oneInt("nativeGetExecutableType", selfPath(), type));
+    EXPECT_EQ(0, vm().intAt(type, 0));
+    EXPECT_CODE(errNotExecutable, oneInt("nativeGetExecutableType", dir.file("missing.exe"), type));
+    EXPECT_EQ(0, vm().intAt(type, 0));
+
+    // Kinds from the system's classification of real headers: 16-bit Windows
+    // and OS/2 programs, a PIF file, a 64-bit program (a kind the library does
+    // not know, so 0) and a DLL (no program at all).
+    struct Probe {
+        const char* name;
+        std::string bytes;  // empty: this library's own DLL
+        long systemKind;    // what GetBinaryTypeA stores; -1 when it returns FALSE
+        int32_t type;
+    };
+    const Probe probes[] = {
+        {"win16.exe", neImage(2).bytes, SCS_WOW_BINARY, 2},  {"os2.exe", neImage(1).bytes, SCS_OS216_BINARY, 5},
+        {"dosapp.pif", std::string(545, '\0'), SCS_PIF_BINARY, 3}, {"win64.exe", pe64Image().bytes, 6, 0},
+        {"module.dll", "", -1, 0},
+    };
+    std::string dll = host::exeDirectory() + "trovaskSN.dll";
+    for (const Probe& p : probes) {
+        std::string path = p.bytes.empty() ? dll : dir.write(p.name, p.bytes);
+        DWORD kind = 0;
+        ASSERT_EQ(p.systemKind, GetBinaryTypeA(path.c_str(), &kind) ? static_cast<long>(kind) : -1L) << p.name;
+        Ref out = vm().intArray(1);
+        EXPECT_CODE(p.systemKind < 0 ? errNotExecutable : 0, oneInt("nativeGetExecutableType", path, out)) << p.name;
+        EXPECT_EQ(p.type, vm().intAt(out, 0)) << p.name;
+    }
+}
+
+TEST_P(FileInfoTest, EachSelectorReadsItsOwnTimeInUtc)
+{
+    ScratchDir dir;
+    std::string path = dir.write("dated.txt", "x");
+    // Creation earliest, last write later, last access latest; the write time
+    // has an odd second, which the MS-DOS form rounds down.
+    FILETIME creation = fileTime(2001, 2, 3, 4, 5, 6);
+    FILETIME write = fileTime(2020, 11, 12, 13, 14, 15);
+    FILETIME access = fileTime(2021, 7, 8, 22, 33, 44);
+    ASSERT_TRUE(setTimes(path, &creation, &access, &write));
+
+    const std::vector<int32_t> expectedWrite = {2020, 11, 12, 13, 14, 14};
+    const std::vector<int32_t> expectedAccess = {2021, 7, 8, 22, 33, 44};
+    ASSERT_EQ(expectedWrite, systemRecord(path, 1));
+    ASSERT_EQ(expectedAccess, systemRecord(path, 2)) << "the file system keeps no access time";
+    // Some file systems keep no creation time and report another in its
+    // place; the selector must give what the system reports as creation.
+    std::vector<int32_t> expectedCreation = systemRecord(path, 0);
+    const std::vector<int32_t>* expected[] = {&expectedCreation, &expectedWrite, &expectedAccess};
+    for (int32_t selector = 0; selector < 3; ++selector) {
+        Ref date = vm().intArray(7);
+        ASSERT_CODE(0, fileDate(selector, path, date)) << selector;
+        EXPECT_EQ(*expected[selector], record(date)) << selector;
+        EXPECT_EQ(host::kUnset, vm().intAt(date, 6));
+        EXPECT_TRUE(vm().guardsIntact(date));
+    }
+}
+
+TEST_P(FileInfoTest, TimesOutsideTheMsDosRangeAreRefused)
+{
+    ScratchDir dir;
+    std::string path = dir.write("old.txt", "x");
+    for (FILETIME t : {fileTime(1975, 5, 5, 5, 5, 6), fileTime(1979, 12, 31, 23, 59, 58), fileTime(2150, 1, 1, 0, 0, 0)}) {
+        ASSERT_TRUE(setTimes(path, nullptr, nullptr, &t));
+        bool convertible = true;
+        systemRecord(path, 1, &convertible);
+        if (convertible) continue;  // not stored as set here: nothing to refuse
+        Ref date = vm().intArray(6);
+        EXPECT_CODE(errTimeConversion, fileDate(1, path, date));
+        EXPECT_EQ(host::kUnset, vm().intAt(date, 0));
+        EXPECT_EQ(host::kUnset, vm().intAt(date, 5));
+    }
+    // The edges of the range itself convert.
+    FILETIME first = fileTime(1980, 1, 1, 0, 0, 0);
+    ASSERT_TRUE(setTimes(path, nullptr, nullptr, &first));
+    Ref date = vm().intArray(6);
+    ASSERT_CODE(0, fileDate(1, path, date));
+    EXPECT_EQ((std::vector<int32_t>{1980, 1, 1, 0, 0, 0}), record(date));
+}
+
+TEST_P(FileInfoTest, UnopenableFilesLeaveTheDateUntouched)
+{
+    ScratchDir dir;
+    std::string held = dir.write("held.txt", "x");
+    CreateDirectoryA(dir.file("folder").c_str(), nullptr);
+    // Another writer keeps the file: reading its times is refused.
+    HANDLE writer = CreateFileA(held.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+    for (const std::string& path : {held, dir.file("folder"), dir.file("missing"), std::string()}) {
+        Ref date = vm().intArray(6);
+        EXPECT_CODE(errFileOpen, fileDate(1, path, date)) << path;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(host::kUnset, vm().intAt(date, i)) << path;
+    }
+    CloseHandle(writer);
+    // A reader that shares reading is no obstacle.
+    HANDLE reader = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    Ref date = vm().intArray(6);
+    EXPECT_CODE(0, fileDate(2, held, date));
+    CloseHandle(reader);
+}
+
+TEST_P(FileInfoTest, ArgumentChecksComeFirstAndWriteNothing)
+{
+    ScratchDir dir;
+    std::string path = dir.write("present.exe", "x");
+    for (const char* native : {"nativeGetFileAttributes", "nativeGetFileAttributesMask", "nativeGetExecutableType"}) {
+        const struct {
+            bool nullPath;
+            int length;  // -1: null array
+        } cases[] = {{true, 1}, {false, -1}, {false, 0}};
+        for (const auto& c : cases) {
+            Ref out = c.length < 0 ? host::null : vm().intArray(c.length);
+            if (jni()) vm().jvm()->clearCalls();
+            EXPECT_CODE(errBadArgument, vm().call(native, {c.nullPath ? host::null : vm().string(path), out}))
+                << native << " " << c.nullPath << " " << c.length;
+            if (jni())
+                for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << native;
+        }
+        Ref out = vm().intArray(1);
+        EXPECT_CODE(errBadArgument, vm().call(native, {host::null, out})) << native;
+        EXPECT_EQ(host::kUnset, vm().intAt(out, 0)) << native;
+    }
+
+    // The date: path, array and its length, then the selector, all before
+    // the file is opened (a held file would otherwise answer errFileOpen).
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    const struct {
+        int32_t selector;
+        bool nullPath;
+        int length;
+    } dateCases[] = {{1, true, 6}, {1, false, -1}, {1, false, 5}, {1, false, 0},
+                     {3, false, 6}, {-1, false, 6}, {0x7fffffff, false, 6}, {3, true, -1}};
+    for (const auto& c : dateCases) {
+        Ref date = c.length < 0 ? host::null : vm().intArray(c.length);
+        Ref p = c.nullPath ? host::null : vm().string(path);
+        if (jni()) vm().jvm()->clearCalls();
+        EXPECT_CODE(errBadArgument, vm().call("nativeGetFileDate", {c.selector, p, date})) << c.selector;
+        if (jni())
+            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
+        if (date)
+            for (size_t i = 0; i < vm().length(date); ++i) EXPECT_EQ(host::kUnset, vm().intAt(date, i));
+    }
+    CloseHandle(writer);
+}
+
+TEST_P(FileInfoTest, VmThatCannotSupplyThePathGetsNoMemory)
+{
+    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    ScratchDir dir;
+    std::string path = dir.write("present.exe", "x");
+    for (const char* native : {"nativeGetFileAttributes", "nativeGetFileAttributesMask", "nativeGetExecutableType"}) {
+        Ref out = vm().intArray(1);
+        vm().jvm()->failNextStringChars = true;
+        EXPECT_CODE(errNoMemory, vm().call(native, {vm().string(path), out})) << native;
+        EXPECT_EQ(host::kUnset, vm().intAt(out, 0)) << native;
+    }
+    Ref date = vm().intArray(6);
+    vm().jvm()->failNextStringChars = true;
+    EXPECT_CODE(errNoMemory, fileDate(1, path, date));
+    EXPECT_EQ(host::kUnset, vm().intAt(date, 0));
+}
+
+TROVASK_ALL_BUILDS(FileInfoTest);
+
+}  // namespace

@@ -1,0 +1,111 @@
+// What launching and window searches log, read by a real debug-output viewer.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/result_codes.h"
+#include "debug_viewer.h"
+#include "support/gui_fixture.h"
+
+using host::Ref;
+
+namespace {
+
+bool isWindowSearchMiss(const std::string& line)
+{
+    const std::string prefix = "scanForMainHWND: last error=", suffix = ", HWND=0\n";
+    if (line.size() < prefix.size() + suffix.size() + 1) return false;
+    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    if (line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    std::string number = line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+    return number.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+class LaunchLogging : public BuildTest {};
+
+TEST_P(LaunchLogging, ALaunchLogsItsCommandLineAndTheMissingWindow)
+{
+    GuiRecordFile record;
+    const std::string path = guiAppPath();
+    const std::string tmpl = "\"" + path + "\" \"%1\" --no-window";
+    host::DebugViewer viewer;
+    Ref appData = vm().intArray(5);
+    ASSERT_CODE(0, launchApp(vm(), path, tmpl, {"a doc"}, appData));
+    LaunchedApp app(vm().ints(appData));
+    ASSERT_TRUE(viewer.waitFor("scanForMainHWND", 1, 5000));
+    Sleep(50);
+
+    const std::string head = shortPathOf(path);
+    const std::string commandLine = head + " \"a doc\" --no-window";
+    std::vector<std::string> own = viewer.messagesFrom(0);
+    ASSERT_EQ(2u, own.size());
+    EXPECT_EQ("commandLine=" + commandLine + " from appPath=" + path + ", shortPath=" + head + ", template=" + tmpl +
+                  "\n",
+              own[0]);
+    // A program without a window: the launch's search finds none.
+    EXPECT_TRUE(isWindowSearchMiss(own[1])) << own[1];
+    ASSERT_TRUE(record.wait());
+    EXPECT_EQ(commandLine, record.read()->commandLine);
+}
+
+TEST_P(LaunchLogging, AFailedStartLogsTheSystemsErrorAndTheCommandLine)
+{
+    ScratchDir dir;
+    const std::string missing = dir.file("missing.exe");
+    const std::string tmpl = "\"missing.exe\" %1";
+    // The error the system gives for this very command line.
+    std::string commandLine = missing + " doc";
+    std::string writable = commandLine;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info;
+    ASSERT_FALSE(CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, "createProcess: err=0x%lx, can't start %s\n", GetLastError(),
+                  commandLine.c_str());
+
+    host::DebugViewer viewer;
+    Ref appData = vm().intArray(5);
+    EXPECT_CODE(errCreateProcess, launchApp(vm(), missing, tmpl, {"doc"}, appData));
+    ASSERT_TRUE(viewer.waitFor("createProcess", 1, 5000));
+    Sleep(50);
+    std::vector<std::string> own = viewer.messagesFrom(0);
+    ASSERT_EQ(2u, own.size());
+    // No short form of a missing file: the path as given stands in for it.
+    EXPECT_EQ("commandLine=" + commandLine + " from appPath=" + missing + ", shortPath=" + missing +
+                  ", template=" + tmpl + "\n",
+              own[0]);
+    EXPECT_EQ(expected, own[1]);
+}
+
+TEST_P(LaunchLogging, RefusedLaunchesAndFoundWindowsLogNothing)
+{
+    GuiRecordFile record;
+    Ref appData = vm().intArray(5);
+    ASSERT_CODE(0, launchApp(vm(), guiAppPath(), "\"gui_app.exe\"", {}, appData));
+    LaunchedApp app(vm().ints(appData));
+    ASSERT_TRUE(record.wait());
+
+    host::DebugViewer viewer;
+    Ref refused = vm().intArray(5);
+    EXPECT_CODE(errTemplateNoExe, launchApp(vm(), guiAppPath(), "gui_app", {}, refused));
+    EXPECT_CODE(errBadArgument, launchApp(vm(), guiAppPath(), "gui_app.exe %1", {"\""}, refused));
+    EXPECT_CODE(errBadArgument, launchApp(vm(), guiAppPath(), "gui_app.exe %1", {std::string(511, 'x')}, refused));
+    EXPECT_CODE(0, vm().call("nativeVerifyNativeAppData", {appData}));
+    EXPECT_CODE(0, vm().call("nativeMoveApp", {appData, 3, 0}));
+    // Then one search that misses, so the viewer has something to wait for.
+    EXPECT_CODE(0, vm().call("nativeQuitApp", {appData, 0}));
+    ASSERT_TRUE(app.waitForExit());
+    EXPECT_CODE(errNoMainWindow, vm().call("nativeVerifyNativeAppData", {appData}));
+    ASSERT_TRUE(viewer.waitFor("scanForMainHWND", 1, 5000));
+    Sleep(50);
+    std::vector<std::string> own = viewer.messagesFrom(0);
+    ASSERT_EQ(1u, own.size());
+    EXPECT_TRUE(isWindowSearchMiss(own[0])) << own[0];
+}
+
+TROVASK_ALL_BUILDS(LaunchLogging);
+
+}  // namespace

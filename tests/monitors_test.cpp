@@ -1,0 +1,125 @@
+// Monitor records: the values the system reports, the elements left alone,
+// and the length and count rules of both natives.
+#include <windows.h>
+
+#include "core/result_codes.h"
+#include "support/builds.h"
+
+using host::Ref;
+
+namespace {
+
+// The record as the system describes the main display right now.
+std::vector<int32_t> systemRecord()
+{
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    HDC dc = GetDC(GetDesktopWindow());
+    int32_t bits = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(GetDesktopWindow(), dc);
+    return {0, 0, GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CXSCREEN),
+            work.top, work.left, work.bottom, work.right, bits, 1, 0};
+}
+
+class MonitorsTest : public BuildTest {
+protected:
+    std::vector<int32_t> firstEleven(Ref record)
+    {
+        return std::vector<int32_t>(vm().ints(record), vm().ints(record) + 11);
+    }
+    bool untouchedFrom(Ref array, size_t first)
+    {
+        for (size_t i = first; i < vm().length(array); ++i)
+            if (vm().intAt(array, i) != host::kUnset) return false;
+        return vm().guardsIntact(array);
+    }
+};
+
+TEST_P(MonitorsTest, MainRecordHoldsWhatTheSystemReports)
+{
+    Ref record = vm().intArray(20);
+    ASSERT_CODE(0, vm().call("nativeGetMainMonitorInfo", {record}));
+    EXPECT_EQ(systemRecord(), firstEleven(record));
+    EXPECT_TRUE(untouchedFrom(record, 11));
+    // Sanity of the values themselves: a real screen, a work area inside it.
+    std::vector<int32_t> r = firstEleven(record);
+    EXPECT_GT(r[2], 0);
+    EXPECT_GT(r[3], 0);
+    EXPECT_LE(r[6], r[2]);
+    EXPECT_LE(r[7], r[3]);
+    EXPECT_GE(r[8], 8);
+    // A longer array: still elements 0 to 10 only.
+    Ref longer = vm().intArray(33);
+    ASSERT_CODE(0, vm().call("nativeGetMainMonitorInfo", {longer}));
+    EXPECT_EQ(systemRecord(), firstEleven(longer));
+    EXPECT_TRUE(untouchedFrom(longer, 11));
+}
+
+TEST_P(MonitorsTest, AllMonitorsReportsTheMainOneOnce)
+{
+    for (int32_t maxMonitors : {3, 1, 0}) {
+        Ref records = vm().intArray(60), count = vm().intArray(2);
+        ASSERT_CODE(0, vm().call("nativeGetAllMonitorInfo", {records, maxMonitors, count})) << maxMonitors;
+        EXPECT_EQ(systemRecord(), firstEleven(records)) << maxMonitors;
+        EXPECT_TRUE(untouchedFrom(records, 11)) << maxMonitors;
+        EXPECT_EQ(1, vm().intAt(count, 0));
+        EXPECT_TRUE(untouchedFrom(count, 1));
+    }
+}
+
+TEST_P(MonitorsTest, ShortOrMissingArraysAreRefusedAndNothingIsWritten)
+{
+    struct Case {
+        const char* what;
+        int recordsLength;  // -1: null
+        int32_t maxMonitors;
+        int countLength;    // -1: null
+    };
+    const Case cases[] = {
+        {"null records", -1, 1, 1},
+        {"2 records in 39", 39, 2, 1},
+        {"1 record in 19", 19, 1, 1},
+        {"null count", 20, 1, -1},
+        {"empty count", 20, 1, 0},
+        // A record is always written, so even without any capacity asked
+        // for the array must hold one.
+        {"0 monitors, 19 elements", 19, 0, 1},
+        {"0 monitors, empty", 0, 0, 1},
+        {"-1 monitors, 5 elements", 5, -1, 1},
+        // 0x0CCCCCCD x 20 wraps to 4 in 32 bits.
+        {"product wraps to 4", 4, 0x0CCCCCCD, 1},
+        {"product wraps negative", 10, 0x08000000, 1},
+    };
+    for (const Case& c : cases) {
+        Ref records = c.recordsLength < 0 ? host::null : vm().intArray(c.recordsLength);
+        Ref count = c.countLength < 0 ? host::null : vm().intArray(c.countLength);
+        if (jni()) vm().jvm()->clearCalls();
+        EXPECT_CODE(errBadArgument, vm().call("nativeGetAllMonitorInfo", {records, c.maxMonitors, count})) << c.what;
+        if (jni())
+            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << c.what;
+        if (records) EXPECT_TRUE(untouchedFrom(records, 0)) << c.what;
+        if (count) EXPECT_TRUE(untouchedFrom(count, 0)) << c.what;
+    }
+    for (int length : {19, 0, -1}) {
+        Ref record = length < 0 ? host::null : vm().intArray(length);
+        EXPECT_CODE(errBadArgument, vm().call("nativeGetMainMonitorInfo", {record})) << length;
+        if (record) EXPECT_TRUE(untouchedFrom(record, 0));
+    }
+}
+
+TEST_P(MonitorsTest, VmThatCannotPinTheRecordGetsNoMemory)
+{
+    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse elements";
+    Ref record = vm().intArray(20), count = vm().intArray(1);
+    vm().jvm()->failNextIntElements = true;
+    EXPECT_CODE(errNoMemory, vm().call("nativeGetMainMonitorInfo", {record}));
+    vm().jvm()->failNextIntElements = true;
+    EXPECT_CODE(errNoMemory, vm().call("nativeGetAllMonitorInfo", {record, 1, count}));
+    EXPECT_TRUE(untouchedFrom(record, 0));
+    EXPECT_TRUE(untouchedFrom(count, 0));
+    EXPECT_EQ(0, vm().jvm()->pinnedArrays());
+}
+
+TROVASK_ALL_BUILDS(MonitorsTest);
+
+}  // namespace

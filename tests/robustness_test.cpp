@@ -1,0 +1,261 @@
+// Random argument shapes against every exported native of every build: each
+// call must return a code of the result table (or the native's documented
+// other values), write nothing outside its arrays, misuse nothing of the VM
+// and leave the host alive.
+//   TROVASK_SWEEP_CALLS=200000 TROVASK_SWEEP_SEED=7 tools/wine-run build/bin/robustness_test.exe
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/result_codes.h"
+#include "msjava/standin.h"
+#include "support/builds.h"
+
+namespace {
+
+struct Signature { const char* name; const char* parameters; };
+const Signature kSignatures[] = {
+#define NATIVE_SIGNATURE(name, parameters) {#name, parameters},
+#include "native_signatures.inc"
+#undef NATIVE_SIGNATURE
+};
+
+enum class Kind { Int, String, IntArray, LongArray, StringArray, Object };
+
+std::vector<Kind> parameterKinds(std::string_view d)
+{
+    std::vector<Kind> kinds;
+    for (size_t i = 0; i < d.size();) {
+        if (d.compare(i, 1, "I") == 0) { kinds.push_back(Kind::Int); i += 1; }
+        else if (d.compare(i, 2, "[I") == 0) { kinds.push_back(Kind::IntArray); i += 2; }
+        else if (d.compare(i, 2, "[J") == 0) { kinds.push_back(Kind::LongArray); i += 2; }
+        else if (d.compare(i, 19, "[Ljava/lang/String;") == 0) { kinds.push_back(Kind::StringArray); i += 19; }
+        else if (d.compare(i, 18, "Ljava/lang/String;") == 0) { kinds.push_back(Kind::String); i += 18; }
+        else if (d.compare(i, 18, "Ljava/lang/Object;") == 0) { kinds.push_back(Kind::Object); i += 18; }
+        else { ADD_FAILURE() << "unknown descriptor in " << d; return {}; }
+    }
+    return kinds;
+}
+
+// What random input may not do to this machine: start programs, open URLs,
+// write links outside the scratch directory, or act on handles, windows and
+// processes that are not the test's own.
+enum class Restriction {
+    None,
+    ArgumentChecksOnly,  // every call has a null or short reference
+    // Search handles get 0 or -1 only: the system's search functions
+    // dereference other values (Wine's search handles are pointers).
+    NoGarbageHandles,
+    SafeHandleValues,    // version handles are the library's own pointers: 0 only
+};
+
+Restriction restrictionOf(const std::string& native)
+{
+    static const std::map<std::string, Restriction> table = {
+        {"nativeLaunchURL", Restriction::ArgumentChecksOnly},
+        {"nativeFindNextFile", Restriction::NoGarbageHandles},
+        {"nativeFindClose", Restriction::NoGarbageHandles},
+        {"nativeVIPVerQueryValue", Restriction::SafeHandleValues},
+        {"nativeVIPGetFileVersionInfoEnd", Restriction::SafeHandleValues},
+    };
+    auto it = table.find(native);
+    return it == table.end() ? Restriction::None : it->second;
+}
+
+// String parameters that name a file the native writes or creates: kept in
+// the scratch directory.
+bool writesToPath(const std::string& native, size_t parameter)
+{
+    return ((native == "nativeCreateFileAlias" || native == "nativeCreateVolumeAlias") && parameter == 1) ||
+           (native == "nativeFindAppsByExtension" && parameter == 1);
+}
+
+struct Sweep {
+    std::mt19937 rng;
+    const ScratchDir& scratch;
+    std::vector<std::string> pathPool;
+
+    Sweep(uint32_t seed, const ScratchDir& dir) : rng(seed), scratch(dir)
+    {
+        scratch.write("file.txt", "text");
+        scratch.write("app.exe", "MZ");
+        CreateDirectoryA(scratch.file("dir").c_str(), nullptr);
+        pathPool = {scratch.file("file.txt"), scratch.file("*"), scratch.file("dir"), scratch.file("app.exe"),
+                    scratch.path(), "C:\\", "Z:\\", "C:\\missing\\x.exe %1", "\"C:\\no where\\a.exe\" \"%1\" %2",
+                    ".txt", ".exe", "txt", "C:", "\\\\server\\share\\", "C:\\windows\\system32\\*.dll"};
+    }
+
+    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+    bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
+
+    std::string randomBytes(size_t n)
+    {
+        std::string s(n, ' ');
+        for (char& c : s) {
+            unsigned v = static_cast<unsigned>(pick(255)) + 1;  // never a zero byte
+            if (chance(70)) v = 0x20 + pick(0x5f);
+            c = static_cast<char>(v);
+        }
+        return s;
+    }
+
+    std::string randomString()
+    {
+        static const size_t lengths[] = {0, 1, 2, 3, 8, 259, 260, 261, 511, 512, 513, 2047, 2048, 2049, 4000};
+        if (chance(45)) {
+            std::string s = pathPool[pick(pathPool.size())];
+            if (chance(20)) s += randomBytes(pick(600));
+            return s;
+        }
+        return randomBytes(lengths[pick(std::size(lengths))]);
+    }
+
+    int32_t randomInt()
+    {
+        static const int32_t values[] = {0, 1, -1, 2, 3, 4, 5, 6, 7, 16, 18, 20, 32, 48, 255, 256, 1024, 65536,
+                                         INT32_MIN, INT32_MAX, -2, -16, 0x7ffffff3, 46341};
+        if (chance(15)) return static_cast<int32_t>(rng());
+        return values[pick(std::size(values))];
+    }
+
+    size_t randomLength(Kind kind)
+    {
+        static const size_t ints[] = {0, 1, 2, 3, 4, 5, 6, 7, 19, 20, 21, 39, 40, 41, 60, 255, 256, 324, 1023, 1024, 1025, 2304, 4096};
+        static const size_t strings[] = {0, 1, 2, 3, 4, 5, 8, 16, 64};
+        if (kind == Kind::LongArray) return pick(4);
+        if (kind == Kind::StringArray) return strings[pick(std::size(strings))];
+        return ints[pick(std::size(ints))];
+    }
+};
+
+class RobustnessTest : public BuildTest {};
+
+TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
+{
+    const char* env = std::getenv("TROVASK_SWEEP_CALLS");
+    const long calls = env ? std::atol(env) : 20000;
+    const char* seedText = std::getenv("TROVASK_SWEEP_SEED");
+    const uint32_t seed = seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 0)) : 0x7a0b5u;
+    ScratchDir scratch;
+    Sweep sweep(seed, scratch);
+
+    std::vector<std::string> exported = host::nativeNames();
+    std::map<std::string, std::vector<Kind>> kinds;
+    for (const Signature& s : kSignatures) kinds[s.name] = parameterKinds(s.parameters);
+
+    std::map<int32_t, long> codes;
+    long made = 0, overruns = 0, misuses = 0;
+    std::unique_ptr<host::Vm> vm;
+    std::map<std::string, host::Vm::Native> bound;
+    for (long n = 0; n < calls; ++n) {
+        // A fresh VM now and then keeps the fake heap small.
+        if (n % 500 == 0) {
+            vm = std::make_unique<host::Vm>(host::loadBuild(GetParam()));
+            if (vm->jni()) vm->jvm()->recordCalls = false;
+            bound.clear();
+            for (const std::string& name : exported) bound[name] = vm->bind(name.c_str());
+        }
+        const std::string& native = exported[sweep.pick(exported.size())];
+        ASSERT_TRUE(kinds.count(native)) << native << " has no signature";
+        const std::vector<Kind>& params = kinds[native];
+        Restriction restriction = restrictionOf(native);
+
+        std::vector<host::Arg> args;
+        std::vector<host::Ref> arrays;
+        bool forcedBad = false;
+        for (size_t i = 0; i < params.size(); ++i) {
+            Kind k = params[i];
+            bool makeNull = sweep.chance(12) ||
+                            (restriction == Restriction::ArgumentChecksOnly && !forcedBad && k != Kind::Int && sweep.chance(60));
+            if (k == Kind::Int) {
+                int32_t v = sweep.randomInt();
+                bool handle = (native == "nativeFindNextFile" || native == "nativeFindClose" ||
+                               native == "nativeVIPVerQueryValue" || native == "nativeVIPGetFileVersionInfoEnd") && i == 0;
+                if (handle && restriction == Restriction::NoGarbageHandles) v = sweep.chance(50) ? 0 : -1;
+                if (handle && restriction == Restriction::SafeHandleValues) v = 0;
+                args.emplace_back(v);
+                continue;
+            }
+            if (makeNull) { forcedBad = true; args.emplace_back(host::null); continue; }
+            host::Ref r;
+            switch (k) {
+            case Kind::String:
+                if (writesToPath(native, i)) r = vm->string(scratch.file("w" + std::to_string(sweep.pick(50))));
+                else r = vm->string(sweep.randomString());
+                break;
+            case Kind::Object: r = vm->string("reserved"); break;
+            case Kind::IntArray: r = vm->intArray(sweep.randomLength(k)); arrays.push_back(r); break;
+            case Kind::LongArray: r = vm->longArray(sweep.randomLength(k)); arrays.push_back(r); break;
+            case Kind::StringArray: {
+                r = vm->stringArray(sweep.randomLength(k));
+                for (size_t e = 0; e < vm->length(r); ++e)
+                    if (sweep.chance(60)) vm->setStringAt(r, e, vm->string(sweep.randomString()));
+                arrays.push_back(r);
+                break;
+            }
+            default: break;
+            }
+            args.emplace_back(r);
+        }
+        if (restriction == Restriction::ArgumentChecksOnly && !forcedBad) continue;
+
+        int32_t rc = 0;
+        const host::Vm::Native& entry = bound[native];
+        switch (args.size()) {  // initializer lists cannot be built at run time
+        case 1: rc = vm->call(entry, {args[0]}); break;
+        case 2: rc = vm->call(entry, {args[0], args[1]}); break;
+        case 3: rc = vm->call(entry, {args[0], args[1], args[2]}); break;
+        case 4: rc = vm->call(entry, {args[0], args[1], args[2], args[3]}); break;
+        case 5: rc = vm->call(entry, {args[0], args[1], args[2], args[3], args[4]}); break;
+        case 6: rc = vm->call(entry, {args[0], args[1], args[2], args[3], args[4], args[5]}); break;
+        case 7: rc = vm->call(entry, {args[0], args[1], args[2], args[3], args[4], args[5], args[6]}); break;
+        default: FAIL() << native << ": unexpected arity";
+        }
+        ++made;
+
+        // Release what a successful call handed over.
+        if (native == "nativeFindFirstFile" && rc == 0)
+            vm->call(bound["nativeFindClose"], {vm->intAt(host::Ref{args[1].slot}, 0)});
+        bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0 && rc != errBadArgument;
+        if (versionHandle) vm->call(bound["nativeVIPGetFileVersionInfoEnd"], {rc});
+
+        bool known = rc == 0 || resultCodeName(rc) != nullptr || versionHandle ||
+                     (native == "nativeGetDriveDisplayName" && rc == -1);
+        EXPECT_TRUE(known) << native << " returned " << rc;
+        ++codes[versionHandle ? 1 : rc];
+        for (host::Ref a : arrays)
+            if (!vm->guardsIntact(a)) {
+                ++overruns;
+                ADD_FAILURE() << native << " wrote outside an array";
+            }
+        std::vector<std::string> v = vm->violations();
+        if (vm->jni()) {
+            if (!vm->jvm()->pendingException.empty()) v.push_back("left " + vm->jvm()->pendingException + " pending");
+            vm->jvm()->pendingException.clear();
+            vm->jvm()->violations.clear();
+        }
+        if (!v.empty()) {
+            ++misuses;
+            ADD_FAILURE() << native << ": " << v.front();
+            vm = nullptr;  // start clean
+            n = (n / 500 + 1) * 500 - 1;
+        }
+    }
+    std::printf("[%s] sweep: %ld calls over %zu natives, %zu distinct results, overruns %ld, VM misuses %ld, crashes 0\n",
+                GetParam().c_str(), made, exported.size(), codes.size(), overruns, misuses);
+    for (auto& [code, count] : codes)
+        std::printf("    %-40s %ld\n", code == 1 ? "(version handle)" : codeText(code).c_str(), count);
+    EXPECT_EQ(0, overruns);
+    EXPECT_EQ(0, misuses);
+    vm = nullptr;
+}
+
+TROVASK_ALL_BUILDS(RobustnessTest);
+
+}  // namespace

@@ -1,0 +1,401 @@
+// Shell links: real link files written and read through the shell's link
+// object, the short form of resolved targets, COM entered and left per call.
+#include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "core/result_codes.h"
+#include "support/builds.h"
+
+using host::Ref;
+
+namespace {
+
+std::string shortPath(const std::string& path)
+{
+    char buffer[MAX_PATH];
+    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
+    return n > 0 && n < sizeof buffer ? std::string(buffer) : std::string();
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string contents(const std::string& path)
+{
+    std::string bytes;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return bytes;
+    char chunk[4096];
+    DWORD n = 0;
+    while (ReadFile(h, chunk, sizeof chunk, &n, nullptr) && n > 0) bytes.append(chunk, n);
+    CloseHandle(h);
+    return bytes;
+}
+
+// Runs f on a new thread that belongs to the multithreaded apartment.
+void onMtaThread(const std::function<void()>& f)
+{
+    std::thread t([&] {
+        HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        f();
+        if (SUCCEEDED(hr)) CoUninitialize();
+    });
+    t.join();
+}
+
+// A link whose target has no file-system path (the computer's folder of
+// drives), written by the shell's own link object.
+bool writeLinkWithoutPath(const std::string& linkPath)
+{
+    CoInitialize(nullptr);
+    bool ok = false;
+    LPITEMIDLIST drives = nullptr;
+    IShellLinkA* link = nullptr;
+    IPersistFile* file = nullptr;
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
+    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives)) &&
+        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->SetIDList(drives)) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))))
+        ok = SUCCEEDED(file->Save(wide, TRUE));
+    if (file) file->Release();
+    if (link) link->Release();
+    if (drives) CoTaskMemFree(drives);
+    CoUninitialize();
+    return ok;
+}
+
+// What the shell's link object reads from a link file (or holds when new,
+// for an empty path).
+struct LinkSettings {
+    bool loaded = false;
+    std::string path, description, arguments, workingDirectory, icon;
+    int iconIndex = 0, showCommand = 0;
+    WORD hotkey = 0;
+    bool operator==(const LinkSettings& o) const
+    {
+        return loaded == o.loaded && path == o.path && description == o.description && arguments == o.arguments &&
+               workingDirectory == o.workingDirectory && icon == o.icon && iconIndex == o.iconIndex &&
+               showCommand == o.showCommand && hotkey == o.hotkey;
+    }
+};
+
+void PrintTo(const LinkSettings& s, std::ostream* os)
+{
+    *os << "{loaded " << s.loaded << ", path '" << s.path << "', description '" << s.description << "', arguments '"
+        << s.arguments << "', directory '" << s.workingDirectory << "', icon '" << s.icon << "' " << s.iconIndex
+        << ", show " << s.showCommand << ", hotkey " << s.hotkey << "}";
+}
+
+LinkSettings linkSettings(const std::string& linkPath)
+{
+    LinkSettings s;
+    CoInitialize(nullptr);
+    IShellLinkA* link = nullptr;
+    IPersistFile* file = nullptr;
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        (linkPath.empty() || SUCCEEDED(file->Load(wide, STGM_READ)))) {
+        char text[1024];
+        WIN32_FIND_DATAA d;
+        s.loaded = !linkPath.empty();
+        text[0] = 0;
+        link->GetPath(text, MAX_PATH, &d, SLGP_RAWPATH);
+        s.path = text;
+        text[0] = 0;
+        link->GetDescription(text, sizeof text);
+        s.description = text;
+        text[0] = 0;
+        link->GetArguments(text, sizeof text);
+        s.arguments = text;
+        text[0] = 0;
+        link->GetWorkingDirectory(text, sizeof text);
+        s.workingDirectory = text;
+        text[0] = 0;
+        link->GetIconLocation(text, sizeof text, &s.iconIndex);
+        s.icon = text;
+        link->GetShowCmd(&s.showCommand);
+        link->GetHotkey(&s.hotkey);
+    }
+    if (file) file->Release();
+    if (link) link->Release();
+    CoUninitialize();
+    return s;
+}
+
+class ShellLinksTest : public BuildTest {
+protected:
+    int32_t create(const char* native, const std::string& target, const std::string& link, int32_t reserved = 0)
+    {
+        return vm().call(native, {vm().string(target), vm().string(link), reserved});
+    }
+    int32_t resolve(const std::string& link, Ref out, int32_t reserved = 0)
+    {
+        return vm().call("nativeResolveLinkFile", {vm().string(link), out, reserved});
+    }
+};
+
+TEST_P(ShellLinksTest, CreatedLinksResolveToTheShortFormOfTheirTargets)
+{
+    ScratchDir dir;
+    std::string longDir = dir.file("a directory with a long name");
+    CreateDirectoryA(longDir.c_str(), nullptr);
+    std::string file = longDir + "\\target document.txt";
+    dir.write("a directory with a long name\\target document.txt", "target");
+    struct Case {
+        const char* native;
+        std::string target;
+        int32_t reserved;
+    };
+    const Case cases[] = {
+        {"nativeCreateFileAlias", file, 0},
+        {"nativeCreateFileAlias", longDir, -1},
+        {"nativeCreateVolumeAlias", "C:\\", 0x7fffffff},
+        {"nativeCreateVolumeAlias", file, 12345},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string link = dir.file("link " + std::to_string(++n) + ".lnk");
+        ASSERT_CODE(0, create(c.native, c.target, link, c.reserved)) << c.target;
+        ASSERT_TRUE(exists(link)) << c.target;
+        Ref out = vm().stringArray(2);
+        ASSERT_CODE(0, resolve(link, out, c.reserved)) << c.target;
+        std::string expected = shortPath(c.target);
+        EXPECT_EQ(expected, vm().stringAt(out, 0)) << c.target;
+        EXPECT_FALSE(vm().stringAt(out, 1));
+        // The shell gave the object back whole: the link holds no handle.
+        EXPECT_TRUE(DeleteFileA(link.c_str())) << c.target;
+    }
+    // A target below a long-named directory comes back with its short name.
+    ASSERT_NE(std::string(), shortPath(file));
+    EXPECT_EQ(std::string::npos, shortPath(file).find("a directory with a long name"));
+}
+
+TEST_P(ShellLinksTest, FileAndVolumeAliasesWriteTheSameLinkWithDefaultSettings)
+{
+    ScratchDir dir;
+    std::string target = dir.write("same target.txt", "x");
+    ASSERT_CODE(0, create("nativeCreateFileAlias", target, dir.file("file.lnk")));
+    ASSERT_CODE(0, create("nativeCreateVolumeAlias", target, dir.file("volume.lnk")));
+    // The files embed the times of the directories on the way to the target,
+    // so they are compared by what the shell reads from them.
+    LinkSettings file = linkSettings(dir.file("file.lnk"));
+    ASSERT_TRUE(file.loaded);
+    EXPECT_EQ(target, file.path);
+    EXPECT_EQ(file, linkSettings(dir.file("volume.lnk")));
+    // Only the path is set: everything else is as a new link object has it.
+    LinkSettings defaults = linkSettings("");
+    defaults.loaded = true;
+    defaults.path = target;
+    EXPECT_EQ(defaults, file);
+    EXPECT_EQ("", file.description);
+    // Creating over an existing link replaces it.
+    std::string other = dir.write("other target.txt", "y");
+    ASSERT_CODE(0, create("nativeCreateFileAlias", other, dir.file("file.lnk")));
+    Ref out = vm().stringArray(1);
+    ASSERT_CODE(0, resolve(dir.file("file.lnk"), out));
+    EXPECT_EQ(shortPath(other), vm().stringAt(out, 0));
+}
+
+TEST_P(ShellLinksTest, WhatIsNoLinkResolvesToNothing)
+{
+    ScratchDir dir;
+    std::string text = dir.write("plain.txt", "not a link");
+    std::string fake = dir.write("fake.lnk", std::string("L\0\0\0garbage", 11));
+    for (const std::string& path : {text, fake, dir.file("missing.lnk"), dir.path(), std::string()}) {
+        Ref out = vm().stringArray(1);
+        EXPECT_CODE(errOperationFailed, resolve(path, out)) << path;
+        EXPECT_EQ("", vm().stringAt(out, 0)) << path;
+    }
+}
+
+TEST_P(ShellLinksTest, LinkToAnObjectWithoutPathResolvesToEmptyString)
+{
+    ScratchDir dir;
+    std::string link = dir.file("computer.lnk");
+    ASSERT_TRUE(writeLinkWithoutPath(link));
+    Ref out = vm().stringArray(1);
+    EXPECT_CODE(0, resolve(link, out));
+    EXPECT_EQ("", vm().stringAt(out, 0));
+}
+
+TEST_P(ShellLinksTest, LinkThatCannotBeSavedIsReportedAndNotWritten)
+{
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"}) {
+        std::string link = dir.file("no such dir\\x.lnk");
+        EXPECT_CODE(errOperationFailed, create(native, target, link)) << native;
+        EXPECT_FALSE(exists(link));
+    }
+}
+
+TEST_P(ShellLinksTest, LinkPathsMustFitTheWidePathBuffer)
+{
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    // 259 characters and the terminator fill MAX_PATH exactly.
+    std::string fits = dir.path() + "\\";
+    fits += std::string(MAX_PATH - 1 - fits.size() - 4, 'f') + ".lnk";
+    ASSERT_EQ(259u, fits.size());
+    ASSERT_CODE(0, create("nativeCreateFileAlias", target, fits));
+    Ref out = vm().stringArray(1);
+    EXPECT_CODE(0, resolve(fits, out));
+    EXPECT_EQ(shortPath(target), vm().stringAt(out, 0));
+
+    // One more is refused, whether creating or resolving, and nothing is
+    // written under any cut form of the name.
+    std::string longer = fits.substr(0, fits.size() - 4) + "g.lnk";
+    for (const std::string& link : {longer, longer + std::string(300, 'h')}) {
+        for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"})
+            EXPECT_CODE(errOperationFailed, create(native, target, link)) << native;
+        Ref r = vm().stringArray(1);
+        EXPECT_CODE(errOperationFailed, resolve(link, r));
+        EXPECT_EQ("", vm().stringAt(r, 0));
+    }
+    WIN32_FIND_DATAA d;
+    int links = 0;
+    HANDLE h = FindFirstFileA(dir.file("*.lnk").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do ++links; while (FindNextFileA(h, &d));
+        FindClose(h);
+    }
+    EXPECT_EQ(1, links);
+}
+
+TEST_P(ShellLinksTest, EachCallLeavesTheApartmentItEntered)
+{
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    std::string link = dir.file("t.lnk");
+    auto callAll = [&] {
+        EXPECT_CODE(0, create("nativeCreateFileAlias", target, link));
+        EXPECT_CODE(0, create("nativeCreateVolumeAlias", target, link));
+        Ref out = vm().stringArray(1);
+        EXPECT_CODE(0, resolve(link, out));
+        EXPECT_CODE(errOperationFailed, resolve(dir.file("missing.lnk"), out));
+    };
+    // On a thread without COM, COM is gone again after every call: the thread
+    // can still join the multithreaded apartment.
+    std::thread bare([&] {
+        callAll();
+        HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(S_OK, hr);
+        if (SUCCEEDED(hr)) CoUninitialize();
+    });
+    bare.join();
+    // On a thread that is in a single-threaded apartment already, that
+    // apartment survives the calls.
+    std::thread sta([&] {
+        ASSERT_EQ(S_OK, CoInitialize(nullptr));
+        callAll();
+        EXPECT_EQ(S_FALSE, CoInitialize(nullptr));
+        CoUninitialize();
+        CoUninitialize();
+        EXPECT_EQ(S_OK, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+        CoUninitialize();
+    });
+    sta.join();
+}
+
+TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentIsRefused)
+{
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    std::string link = dir.file("t.lnk");
+    ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
+    onMtaThread([&] {
+        Ref out = vm().stringArray(1);
+        EXPECT_CODE(errOperationFailed, resolve(link, out));
+        EXPECT_EQ("", vm().stringAt(out, 0));
+        EXPECT_CODE(errOperationFailed, create("nativeCreateFileAlias", target, dir.file("new.lnk")));
+        EXPECT_CODE(errOperationFailed, create("nativeCreateVolumeAlias", target, dir.file("new.lnk")));
+        EXPECT_FALSE(exists(dir.file("new.lnk")));
+    });
+}
+
+TEST_P(ShellLinksTest, RepeatedCallsLeakNoHandles)
+{
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    std::string link = dir.file("t.lnk");
+    auto round = [&] {
+        create("nativeCreateFileAlias", target, link);
+        Ref out = vm().stringArray(1);
+        resolve(link, out);
+        resolve(dir.file("plain.txt"), out);
+    };
+    dir.write("plain.txt", "x");
+    round();
+    DWORD before = 0, after = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &before);
+    for (int i = 0; i < 20; ++i) round();
+    GetProcessHandleCount(GetCurrentProcess(), &after);
+    EXPECT_LE(after, before + 2);
+    // Neither file is held open.
+    HANDLE exclusive = CreateFileA(link.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, exclusive);
+    CloseHandle(exclusive);
+}
+
+TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)
+{
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    std::string link = dir.file("t.lnk");
+    ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
+    // On a thread where COM would fail, a failed check still answers
+    // errBadArgument: COM was never reached.
+    onMtaThread([&] {
+        for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"}) {
+            EXPECT_CODE(errBadArgument, vm().call(native, {host::null, vm().string(dir.file("n.lnk")), 0}));
+            EXPECT_CODE(errBadArgument, vm().call(native, {vm().string(target), host::null, 0}));
+            EXPECT_CODE(errBadArgument, vm().call(native, {host::null, host::null, 0}));
+        }
+        const struct {
+            bool nullLink;
+            int length;
+        } cases[] = {{true, 1}, {false, -1}, {false, 0}};
+        for (const auto& c : cases) {
+            Ref out = c.length < 0 ? host::null : vm().stringArray(c.length);
+            if (jni()) vm().jvm()->clearCalls();
+            EXPECT_CODE(errBadArgument,
+                        vm().call("nativeResolveLinkFile", {c.nullLink ? host::null : vm().string(link), out, 0}));
+            if (jni())
+                for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
+            if (out && vm().length(out) > 0) EXPECT_FALSE(vm().stringAt(out, 0));
+        }
+    });
+    EXPECT_FALSE(exists(dir.file("n.lnk")));
+}
+
+TEST_P(ShellLinksTest, VmThatCannotMakeTheTargetStringGetsNoMemory)
+{
+    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    ScratchDir dir;
+    std::string target = dir.write("t.txt", "x");
+    std::string link = dir.file("t.lnk");
+    vm().jvm()->failNextStringChars = true;
+    EXPECT_CODE(errNoMemory, create("nativeCreateFileAlias", target, link));
+    EXPECT_FALSE(exists(link));
+    ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
+    Ref out = vm().stringArray(1);
+    vm().jvm()->failNextNewString = true;
+    EXPECT_CODE(errNoMemory, resolve(link, out));
+    EXPECT_FALSE(vm().stringAt(out, 0));
+}
+
+TROVASK_ALL_BUILDS(ShellLinksTest);
+
+}  // namespace

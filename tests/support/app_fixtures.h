@@ -1,0 +1,84 @@
+#pragma once
+// Fixtures of the application tests: file-type associations written into
+// HKEY_CLASSES_ROOT for one test, the arg_recorder program that such an
+// association runs, and a DDE server playing a browser.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A name no other test process uses: prefix, this process id and a counter.
+std::string uniqueName(const std::string& prefix);
+
+// Keys under HKEY_CLASSES_ROOT written for one test and deleted, with all
+// their subkeys, when the object goes. (Wine does not merge
+// HKEY_CURRENT_USER\Software\Classes into HKEY_CLASSES_ROOT, so the keys go
+// into the root itself.)
+struct ClassesKeys {
+    ClassesKeys() = default;
+    ~ClassesKeys();
+    ClassesKeys(const ClassesKeys&) = delete;
+    ClassesKeys& operator=(const ClassesKeys&) = delete;
+    // Sets the default value of HKCR\path, creating the key; the top key of
+    // the path is deleted at the end.
+    void set(const std::string& path, const std::string& value);
+    // An extension with its own class whose "open" command is `command`.
+    void association(const std::string& ext, const std::string& fileClass, const std::string& command);
+private:
+    std::vector<std::string> roots_;
+};
+
+// Replaces the default value (the class) of an existing extension key for
+// one test and puts the original back at the end. fileClass must start with
+// "trovask."; it keeps the class it replaced, so that the override of a test
+// that crashed is undone by the next one.
+struct ExtensionClassOverride {
+    ExtensionClassOverride(const std::string& ext, const std::string& fileClass);
+    ~ExtensionClassOverride();
+    ExtensionClassOverride(const ExtensionClassOverride&) = delete;
+    ExtensionClassOverride& operator=(const ExtensionClassOverride&) = delete;
+private:
+    std::string ext_;
+    std::optional<std::string> original_;
+};
+
+// The recorder fixture's path, and the command of an association that runs
+// it, writing its record to recordFile, with `tail` after the record file
+// (e.g. "\"%1\"").
+std::string recorderPath();
+std::string recorderCommand(const std::string& recordFile, const std::string& tail);
+
+struct RecordedRun {
+    DWORD processId = 0;
+    int showCommand = -1;
+    std::string commandLine;
+    std::vector<std::string> arguments;  // as the program's runtime splits them
+};
+
+// Waits (up to timeoutMillis) for the recorder to write recordFile, then for
+// that recorder process to end (ending it if it lingers); nullopt when no
+// record appeared.
+std::optional<RecordedRun> awaitRecord(const std::string& recordFile, DWORD timeoutMillis = 10000);
+
+// A real DDE server (the dde_server fixture) registered under `service` with
+// the topic "WWW_OpenURL", running from construction until destruction.
+struct DdeServer {
+    explicit DdeServer(const std::string& service);
+    ~DdeServer();
+    DdeServer(const DdeServer&) = delete;
+    DdeServer& operator=(const DdeServer&) = delete;
+    bool running() const { return running_; }
+    // The request items received so far, in order.
+    std::vector<std::string> items() const;
+private:
+    std::string record_;
+    HANDLE quit_ = nullptr;
+    PROCESS_INFORMATION process_ = {};
+    bool running_ = false;
+};
+
+std::string readFile(const std::string& path);
+// A copy of a program file under a new path, for a program the registry names.
+bool copyProgram(const std::string& from, const std::string& to);

@@ -1,0 +1,255 @@
+// URL launching end to end: real DDE servers playing the two browsers, a URL
+// scheme and an ".htm" association of the test's own whose programs record
+// how they were started, and the strategy's log lines as a real debug-output
+// viewer receives them. No test opens a real browser: ".htm" belongs to the
+// test's own class for the whole of each test.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "core/result_codes.h"
+#include "debug_viewer.h"
+#include "support/app_fixtures.h"
+#include "support/builds.h"
+
+using host::Ref;
+
+namespace {
+
+std::string encodeQuotes(const std::string& url)
+{
+    std::string out;
+    for (char c : url) out += c == '"' ? std::string("%22") : std::string(1, c);
+    return out;
+}
+
+// A URL of `length` characters with spaces and double quotes in it.
+std::string awkwardUrl(const std::string& scheme, size_t length)
+{
+    std::string url = scheme + ":/page with \"quotes\" and spaces?q=";
+    while (url.size() < length) url += "ab\"c d";
+    return url.substr(0, length);
+}
+
+class UrlLaunchLogging : public BuildTest {
+protected:
+    void SetUp() override
+    {
+        BuildTest::SetUp();
+        record = dir.file("browser-record.txt");
+        htmClass = uniqueName("trovask.htm.");
+        useHandler(recorderPath(), "\"%1\"");
+        htm = std::make_unique<ExtensionClassOverride>(".htm", htmClass);
+    }
+    void TearDown() override
+    {
+        htm.reset();
+        BuildTest::TearDown();
+    }
+    // The ".htm" class's open command: `program`, the record file, `tail`.
+    void useHandler(const std::string& program, const std::string& tail)
+    {
+        std::string command = "\"" + program + "\" \"" + record + "\"";
+        if (!tail.empty()) command += " " + tail;
+        keys.set(htmClass + "\\shell\\open\\command", command);
+    }
+
+    int32_t launch(const std::string& url, int32_t showMode = 1)
+    {
+        return vm().call("nativeLaunchURL", {vm().string(url), vm().string(dir.path() + "\\"), showMode, vm().intArray(1)});
+    }
+    // The library's own lines (process id 0), once `last` has arrived.
+    // (The system's own copy of each message, with the real process id, may
+    // come first; the wait is for the library's copy.)
+    std::vector<std::string> lines(host::DebugViewer& viewer, const std::string& last)
+    {
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(5)) {
+            std::vector<std::string> own = viewer.messagesFrom(0);
+            for (const std::string& line : own)
+                if (line.rfind(last, 0) == 0) return own;
+        }
+        ADD_FAILURE() << "no line " << last;
+        return viewer.messagesFrom(0);
+    }
+    // The first four lines of a launch that the DDE strategy did not take:
+    // each browser's refusal ("hcon" when not running, "htem" when the item
+    // could not be made), the DDE outcome, and the shell's answer.
+    void expectDdeThenShell(const std::vector<std::string>& own, const char* ieRefusal, bool shellOpened)
+    {
+        ASSERT_GE(own.size(), 4u);
+        EXPECT_EQ(std::string("launchURLDDE, ") + ieRefusal + "=NULL for IEXPLORE\n", own[0]);
+        EXPECT_EQ("launchURLDDE, hcon=NULL for NETSCAPE\n", own[1]);
+        EXPECT_EQ("iLURL2, theErr=0x2000001e\n", own[2]);
+        long res = 0;
+        ASSERT_EQ(1, sscanf(own[3].c_str(), "iLURL1, res=%ld\n", &res)) << own[3];
+        EXPECT_EQ(shellOpened, res > 32) << own[3];
+    }
+    bool recorderRan() { return GetFileAttributesA(record.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    ScratchDir dir;
+    ClassesKeys keys;
+    std::string record, htmClass;
+    std::unique_ptr<ExtensionClassOverride> htm;
+};
+
+TEST_P(UrlLaunchLogging, DdeRequestCarriesTheUrlAsOneQuotedField)
+{
+    DdeServer ie("IEXPLORE");
+    ASSERT_TRUE(ie.running());
+    // Schemes nobody handles: a URL the DDE strategy does not take ends with
+    // the test's own ".htm" command, never in a browser.
+    const std::string scheme = uniqueName("trvknoscheme");
+    const std::string url = awkwardUrl(scheme, 180);
+    host::DebugViewer viewer;
+    EXPECT_CODE(0, launch(url));
+    EXPECT_EQ(std::vector<std::string>{"iLURL2, theErr=0x0\n"}, lines(viewer, "iLURL2"));
+    const std::string item = "\"" + encodeQuotes(url) + "\",,-1,,,,";
+    ASSERT_LE(item.size(), 255u);
+    EXPECT_EQ(std::vector<std::string>{item}, ie.items());
+    EXPECT_FALSE(recorderRan());
+}
+
+TEST_P(UrlLaunchLogging, UrlTooLongForADdeItemGoesToTheNextStrategies)
+{
+    // A DDE string holds at most 255 characters, so the item of a long URL
+    // cannot be made for either browser; the URL buffer keeps 2047
+    // characters and the registry command takes 511 of them.
+    DdeServer ie("IEXPLORE");
+    ASSERT_TRUE(ie.running());
+    for (size_t length : {600u, 3000u}) {
+        const std::string url = awkwardUrl(uniqueName("trvknoscheme"), length);
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(url)) << length;
+        std::optional<RecordedRun> run = awaitRecord(record);
+        ASSERT_TRUE(run) << length;
+        EXPECT_EQ((std::vector<std::string>{recorderPath(), record, encodeQuotes(url.substr(0, 511))}), run->arguments);
+
+        std::vector<std::string> own = lines(viewer, "iLURL3");
+        ASSERT_EQ(5u, own.size()) << length;
+        expectDdeThenShell(own, "htem", false);
+        EXPECT_EQ("iLURL3, b=1\n", own[4]);
+        EXPECT_TRUE(ie.items().empty());
+    }
+}
+
+TEST_P(UrlLaunchLogging, ServiceOrderFollowsTheHtmHandlersPath)
+{
+    struct Case {
+        const char* handlerFolder;  // nullptr: the recorder where it is
+        const char* server;         // the only browser running
+        const char* refused;        // the service asked first in vain, if any
+    };
+    const Case cases[] = {
+        {nullptr, "IEXPLORE", nullptr},
+        {nullptr, "NETSCAPE", "IEXPLORE"},
+        {"Netscape Navigator", "NETSCAPE", nullptr},
+        {"nEtScApE", "IEXPLORE", "NETSCAPE"},
+        {"NETSCAPE", "IEXPLORE", "NETSCAPE"},
+    };
+    for (const Case& c : cases) {
+        std::string handler = recorderPath();
+        if (c.handlerFolder) {
+            CreateDirectoryA(dir.file(c.handlerFolder).c_str(), nullptr);
+            handler = dir.file(std::string(c.handlerFolder) + "\\browser.exe");
+            ASSERT_TRUE(copyProgram(recorderPath(), handler));
+        }
+        useHandler(handler, "\"%1\"");
+        DdeServer server(c.server);
+        ASSERT_TRUE(server.running());
+        const std::string url = uniqueName("trvknoscheme") + "://example.invalid/" + c.server;
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(url)) << c.server;
+        std::vector<std::string> expected;
+        if (c.refused) expected.push_back(std::string("launchURLDDE, hcon=NULL for ") + c.refused + "\n");
+        expected.push_back("iLURL2, theErr=0x0\n");
+        EXPECT_EQ(expected, lines(viewer, "iLURL2")) << c.server << " " << (c.handlerFolder ? c.handlerFolder : "");
+        EXPECT_EQ(std::vector<std::string>{"\"" + url + "\",,-1,,,,"}, server.items());
+        EXPECT_FALSE(recorderRan());
+    }
+}
+
+TEST_P(UrlLaunchLogging, WithoutBrowserTheShellOpensTheUrlInTheChosenShowMode)
+{
+    const std::string scheme = uniqueName("trvkscheme");
+    keys.set(scheme, "URL:trovask test");
+    keys.set(scheme + "\\shell\\open\\command", recorderCommand(record, "\"%1\""));
+    const std::string url = scheme + ":/the page?x=1";
+    const struct {
+        int32_t showMode;
+        int showCommand;
+    } cases[] = {
+        {1, SW_SHOWNORMAL}, {2, SW_SHOWNOACTIVATE}, {3, SW_SHOWMINIMIZED},
+        {4, SW_SHOWMAXIMIZED}, {0, SW_SHOWNORMAL},  {5, SW_SHOWNORMAL},
+    };
+    for (const auto& c : cases) {
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(url, c.showMode)) << c.showMode;
+        std::optional<RecordedRun> run = awaitRecord(record);
+        ASSERT_TRUE(run) << c.showMode;
+        EXPECT_EQ(c.showCommand, run->showCommand) << c.showMode;
+        ASSERT_EQ(3u, run->arguments.size()) << run->commandLine;
+        EXPECT_EQ(url, run->arguments[2]);
+
+        std::vector<std::string> own = lines(viewer, "iLURL1");
+        EXPECT_EQ(4u, own.size());
+        expectDdeThenShell(own, "hcon", true);
+    }
+}
+
+TEST_P(UrlLaunchLogging, RegistryCommandGetsTheUrlAsOneQuotedArgument)
+{
+    // A scheme nobody handles: the shell refuses it and the ".htm" command runs.
+    const std::string url = awkwardUrl(uniqueName("trvknoscheme"), 600);
+    const std::string asArgument = encodeQuotes(url.substr(0, 511));
+    const struct {
+        const char* what;
+        std::string tail;  // after the record file in the open command
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"quoted placeholder", "\"%1\"", {recorderPath(), record, asArgument}},
+        {"bare placeholder, text after it", "%1 --dropped", {recorderPath(), record, asArgument}},
+        {"no placeholder", "--kept", {recorderPath(), record, "--kept", asArgument}},
+    };
+    for (const auto& c : cases) {
+        useHandler(recorderPath(), c.tail);
+        host::DebugViewer viewer;
+        // The show mode is the shell strategy's alone.
+        EXPECT_CODE(0, launch(url, 3)) << c.what;
+        std::optional<RecordedRun> run = awaitRecord(record);
+        ASSERT_TRUE(run) << c.what;
+        EXPECT_EQ(c.arguments, run->arguments) << c.what << ": " << run->commandLine;
+        EXPECT_EQ(SW_SHOWNORMAL, run->showCommand) << c.what;
+
+        std::vector<std::string> own = lines(viewer, "iLURL3");
+        ASSERT_EQ(5u, own.size()) << c.what;
+        expectDdeThenShell(own, "hcon", false);
+        EXPECT_EQ("iLURL3, b=1\n", own[4]);
+    }
+}
+
+TEST_P(UrlLaunchLogging, WhenEveryStrategyFailsTheResultIsTheLastOnes)
+{
+    const std::string url = uniqueName("trvknoscheme") + ":nothing";
+    struct Case {
+        const char* what;
+        std::string command;  // empty: no open command at all
+    };
+    const Case cases[] = {
+        {"no open command", ""},
+        {"open command names no program", "\"" + dir.file("gone.exe") + "\" \"%1\""},
+    };
+    for (const Case& c : cases) {
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, (htmClass + "\\shell").c_str());
+        if (!c.command.empty()) keys.set(htmClass + "\\shell\\open\\command", c.command);
+        host::DebugViewer viewer;
+        EXPECT_CODE(errUrlCommand, launch(url)) << c.what;
+        std::vector<std::string> own = lines(viewer, "iLURL3");
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ("iLURL3, b=0\n", own.back()) << c.what;
+        EXPECT_NE(own.end(), std::find(own.begin(), own.end(), "iLURL2, theErr=0x2000001e\n")) << c.what;
+    }
+}
+
+TROVASK_ALL_BUILDS(UrlLaunchLogging);
+
+}  // namespace

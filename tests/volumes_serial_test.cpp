@@ -1,0 +1,85 @@
+// A drive letter that the system reports but that leads nowhere. Defining
+// one changes what every process sees (and Wine's drive enumeration can skip
+// entries while the set changes), so these cases run alone.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/result_codes.h"
+#include "support/builds.h"
+#include "volumes_system.h"
+
+using host::Ref;
+using namespace volumes_system;
+
+namespace {
+
+// A drive letter the system reports but that leads nowhere: mapped to a
+// directory that does not exist. Removed again when the object goes.
+struct DanglingDrive {
+    std::string drive = unusedDrive();
+    bool defined = false;
+    DanglingDrive()
+    {
+        std::string target = "C:\\trovask-missing-" + std::to_string(GetCurrentProcessId());
+        if (!drive.empty()) defined = DefineDosDeviceA(0, drive.c_str(), target.c_str()) != 0;
+    }
+    ~DanglingDrive()
+    {
+        if (defined) DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+    }
+    std::string root() const { return drive + "\\"; }
+};
+
+
+class DanglingDriveTest : public BuildTest {};
+
+TEST_P(DanglingDriveTest, IsLeftOutOfTheListAndAnsweredAsTheSystemAnswers)
+{
+    DanglingDrive dangling;
+    ASSERT_TRUE(dangling.defined) << "DefineDosDeviceA " << dangling.drive;
+    const std::string root = dangling.root();
+    std::vector<std::string> reported = reportedRoots();
+    ASSERT_NE(reported.end(), std::find(reported.begin(), reported.end(), root));
+
+    // The list: every searchable drive, without the dangling one, and only
+    // as many roots written as listed.
+    Ref count = vm().intArray(1), roots = vm().stringArray(26);
+    ASSERT_CODE(0, vm().call("nativeGetVolumes", {26, count, roots}));
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < vm().intAt(count, 0); ++i) listed.push_back(vm().stringAt(roots, i).value_or("(null)"));
+    EXPECT_EQ(searchableRoots(), listed);
+    EXPECT_EQ(listed.end(), std::find(listed.begin(), listed.end(), root));
+    EXPECT_LT(listed.size(), reported.size());
+    for (size_t i = listed.size(); i < 26; ++i) EXPECT_FALSE(vm().stringAt(roots, i)) << i;
+    EXPECT_TRUE(vm().guardsIntact(roots));
+
+    // Information: nothing written.
+    Ref names = vm().stringArray(2), values = vm().intArray(3);
+    EXPECT_CODE(errVolumeInfo, vm().call("nativeGetVolumeInformation", {vm().string(root), names, values}));
+    EXPECT_FALSE(vm().stringAt(names, 0));
+    EXPECT_FALSE(vm().stringAt(names, 1));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(host::kUnset, vm().intAt(values, i));
+
+    // The flag word, from the drive type and volume the system reports.
+    FlagAnswer expected = systemFlagWord(root);
+    for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"}) {
+        Ref flags = vm().intArray(1);
+        EXPECT_CODE(expected.code, vm().call(native, {vm().string(root), flags})) << native;
+        EXPECT_EQ(expected.word, vm().intAt(flags, 0)) << native;
+    }
+
+    // Capacity: zeros.
+    DWORD a, b, c, d;
+    ASSERT_FALSE(GetDiskFreeSpaceA(root.c_str(), &a, &b, &c, &d));
+    Ref capacity = vm().longArray(2);
+    EXPECT_CODE(errDiskFreeSpace, vm().call("nativeGetVolumeCapInfo", {vm().string(root), capacity}));
+    EXPECT_EQ(0, vm().longAt(capacity, 0));
+    EXPECT_EQ(0, vm().longAt(capacity, 1));
+}
+
+TROVASK_ALL_BUILDS(DanglingDriveTest);
+
+}  // namespace

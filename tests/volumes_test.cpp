@@ -1,0 +1,426 @@
+// Volumes on the machine's real drives: the list, information, flag word,
+// display name, capacity, and the date and label that are not provided.
+// Every expected value is what the system itself reports for the same path.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/result_codes.h"
+#include "support/builds.h"
+#include "volumes_system.h"
+
+using host::Ref;
+
+namespace {
+
+using namespace volumes_system;
+
+class VolumesTest : public BuildTest {
+protected:
+    void clearCalls()
+    {
+        if (jni()) vm().jvm()->clearCalls();
+    }
+    // A refused call made no VM request but array lengths.
+    void expectOnlyLengthsAsked(const std::string& what)
+    {
+        if (!jni()) return;
+        for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << what;
+    }
+    bool stringsUnset(Ref array)
+    {
+        for (size_t i = 0; i < vm().length(array); ++i)
+            if (vm().stringAt(array, i)) return false;
+        return vm().guardsIntact(array);
+    }
+    bool intsUnset(Ref array)
+    {
+        for (size_t i = 0; i < vm().length(array); ++i)
+            if (vm().intAt(array, i) != host::kUnset) return false;
+        return vm().guardsIntact(array);
+    }
+    bool longsUnset(Ref array)
+    {
+        for (size_t i = 0; i < vm().length(array); ++i)
+            if (vm().longAt(array, i) != host::kUnset) return false;
+        return vm().guardsIntact(array);
+    }
+    Ref optionalInts(int length) { return length < 0 ? host::null : vm().intArray(length); }
+    Ref optionalStrings(int length) { return length < 0 ? host::null : vm().stringArray(length); }
+};
+
+// --- nativeGetVolumes --------------------------------------------------------
+
+TEST_P(VolumesTest, ListsEverySearchableDriveInTheSystemsOrder)
+{
+    std::vector<std::string> expected = searchableRoots();
+    ASSERT_NE(expected.end(), std::find(expected.begin(), expected.end(), "C:\\"));
+    // Wine maps Z: to the host's root directory.
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+        ASSERT_NE(expected.end(), std::find(expected.begin(), expected.end(), "Z:\\"));
+    Ref count = vm().intArray(2), roots = vm().stringArray(26);
+    ASSERT_CODE(0, vm().call("nativeGetVolumes", {26, count, roots}));
+    ASSERT_EQ(static_cast<int32_t>(expected.size()), vm().intAt(count, 0));
+    EXPECT_EQ(host::kUnset, vm().intAt(count, 1));
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], vm().stringAt(roots, i)) << i;
+    for (size_t i = expected.size(); i < 26; ++i) EXPECT_FALSE(vm().stringAt(roots, i)) << i;
+    EXPECT_TRUE(vm().guardsIntact(roots));
+    EXPECT_TRUE(vm().guardsIntact(count));
+}
+
+TEST_P(VolumesTest, RootsShorterThanTheListOrThanMaxCountAreRefusedWithNothingWritten)
+{
+    const int32_t n = static_cast<int32_t>(searchableRoots().size());
+    ASSERT_GE(n, 1);
+    struct Case {
+        const char* what;
+        int32_t maxCount;
+        int countLength, rootsLength;  // -1: null
+        bool jniAccepts, rniAccepts;
+    };
+    const Case cases[] = {
+        {"exact fit", n, 1, n, true, true},
+        {"roots one short of the list", n - 1, 1, n - 1, false, false},
+        {"no room at all", 0, 1, 0, false, false},
+        {"maxCount above roots", 5, 1, 4, false, false},
+        {"maxCount INT_MAX", INT_MAX, 1, n, false, false},
+        // The JNI comparison is signed, the RNI one unsigned.
+        {"negative maxCount, room enough", -1, 1, n, true, false},
+        {"negative maxCount, roots too short for the list", -1, 1, 0, false, false},
+        {"INT_MIN maxCount", INT_MIN, 1, n + 1, true, false},
+        {"null count", n, -1, n, false, false},
+        {"empty count", n, 0, n, false, false},
+        {"null roots", 0, 1, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        Ref count = optionalInts(c.countLength), roots = optionalStrings(c.rootsLength);
+        clearCalls();
+        int32_t rc = vm().call("nativeGetVolumes", {c.maxCount, count, roots});
+        if (jni() ? c.jniAccepts : c.rniAccepts) {
+            EXPECT_CODE(0, rc) << c.what;
+            EXPECT_EQ(n, vm().intAt(count, 0)) << c.what;
+            for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(vm().stringAt(roots, i)) << c.what;
+        } else {
+            EXPECT_CODE(errBadArgument, rc) << c.what;
+            expectOnlyLengthsAsked(c.what);
+            if (count) EXPECT_TRUE(intsUnset(count)) << c.what;
+            if (roots) EXPECT_TRUE(stringsUnset(roots)) << c.what;
+        }
+        if (roots) EXPECT_TRUE(vm().guardsIntact(roots)) << c.what;
+        // TearDown also fails the test on an exception left pending.
+        if (jni()) EXPECT_EQ("", vm().jvm()->pendingException) << c.what;
+    }
+}
+
+// --- nativeGetVolumeInformation ---------------------------------------------
+
+TEST_P(VolumesTest, InformationIsWhatTheSystemReports)
+{
+    for (const std::string& root : searchableRoots()) {
+        char label[512], fileSystem[512];
+        DWORD serial = 0, maxLength = 0, flags = 0;
+        ASSERT_TRUE(GetVolumeInformationA(root.c_str(), label, sizeof label, &serial, &maxLength, &flags,
+                                          fileSystem, sizeof fileSystem)) << root;
+        Ref names = vm().stringArray(3), values = vm().intArray(4);
+        ASSERT_CODE(0, vm().call("nativeGetVolumeInformation", {vm().string(root), names, values})) << root;
+        EXPECT_EQ(std::string(label), vm().stringAt(names, 0)) << root;
+        EXPECT_EQ(std::string(fileSystem), vm().stringAt(names, 1)) << root;
+        EXPECT_FALSE(vm().stringAt(names, 2)) << root;
+        EXPECT_EQ(static_cast<int32_t>(serial), vm().intAt(values, 0)) << root;
+        EXPECT_EQ(static_cast<int32_t>(maxLength), vm().intAt(values, 1)) << root;
+        // The system's own bits here, not the library's flag word.
+        EXPECT_EQ(static_cast<int32_t>(flags), vm().intAt(values, 2)) << root;
+        EXPECT_EQ(host::kUnset, vm().intAt(values, 3)) << root;
+    }
+}
+
+TEST_P(VolumesTest, InformationFailureWritesNothing)
+{
+    ScratchDir dir;
+    for (const std::string& path : {dir.path() + "\\", unusedDrive() + "\\", std::string(600, 'v'),
+                                    std::string("C:\\no such dir\\")}) {
+        DWORD maxLength = 0, flags = 0;
+        ASSERT_FALSE(GetVolumeInformationA(path.c_str(), nullptr, 0, nullptr, &maxLength, &flags, nullptr, 0)) << path;
+        Ref names = vm().stringArray(2), values = vm().intArray(3);
+        EXPECT_CODE(errVolumeInfo, vm().call("nativeGetVolumeInformation", {vm().string(path), names, values})) << path;
+        EXPECT_TRUE(stringsUnset(names)) << path;
+        EXPECT_TRUE(intsUnset(values)) << path;
+    }
+}
+
+TEST_P(VolumesTest, InformationArgumentChecks)
+{
+    struct Case {
+        const char* what;
+        bool nullPath;
+        int namesLength, valuesLength;  // -1: null
+    };
+    const Case cases[] = {
+        {"null path", true, 2, 3},     {"null names", false, -1, 3},  {"names of 1", false, 1, 3},
+        {"null values", false, 2, -1}, {"values of 2", false, 2, 2},
+    };
+    for (const Case& c : cases) {
+        Ref names = optionalStrings(c.namesLength), values = optionalInts(c.valuesLength);
+        Ref path = c.nullPath ? host::null : vm().string("C:\\");
+        clearCalls();
+        EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeInformation", {path, names, values})) << c.what;
+        expectOnlyLengthsAsked(c.what);
+        if (names) EXPECT_TRUE(stringsUnset(names)) << c.what;
+        if (values) EXPECT_TRUE(intsUnset(values)) << c.what;
+    }
+}
+
+// --- nativeGetVolumeFlags, nativeGetVolumeReadFlagsMask ---------------------
+
+TEST_P(VolumesTest, FlagWordFoldsDriveTypeAndFileSystemFlagsAsTheTableMapsThem)
+{
+    ScratchDir dir;
+    std::vector<std::string> paths = searchableRoots();
+    // Below a root, a missing drive, a drive leading nowhere, nonsense.
+    for (const std::string& p : {std::string("C:\\windows\\"), dir.path() + "\\", unusedDrive() + "\\",
+                                 std::string("C:\\no such dir\\"), std::string(), std::string(600, 'f')})
+        paths.push_back(p);
+    for (const std::string& path : paths) {
+        FlagAnswer expected = systemFlagWord(path);
+        for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"}) {
+            Ref flags = vm().intArray(2);
+            EXPECT_CODE(expected.code, vm().call(native, {vm().string(path), flags})) << native << " " << path;
+            EXPECT_EQ(expected.word, vm().intAt(flags, 0)) << native << " " << path;
+            EXPECT_EQ(host::kUnset, vm().intAt(flags, 1)) << native << " " << path;
+            EXPECT_EQ(0, vm().intAt(flags, 0) & ~0x3ff) << native << " " << path;
+        }
+    }
+}
+
+TEST_P(VolumesTest, FlagWordOfCDriveAgainstItsRawFlags)
+{
+    DWORD maxLength = 0, flags = 0;
+    ASSERT_TRUE(GetVolumeInformationA("C:\\", nullptr, 0, nullptr, &maxLength, &flags, nullptr, 0));
+    ASSERT_EQ(static_cast<UINT>(DRIVE_FIXED), GetDriveTypeA("C:\\"));
+    Ref word = vm().intArray(1);
+    ASSERT_CODE(0, vm().call("nativeGetVolumeFlags", {vm().string("C:\\"), word}));
+    int32_t w = vm().intAt(word, 0);
+    EXPECT_EQ(0x40, w & 0x3e0);
+    EXPECT_EQ((flags & FS_CASE_IS_PRESERVED) != 0, (w & 0x1) != 0);
+    EXPECT_EQ((flags & FS_CASE_SENSITIVE) != 0, (w & 0x2) != 0);
+    // The library's 0x8 is file compression alone: persistent ACLs (the
+    // system's 0x8, set on Wine's drives) never reach the word.
+    EXPECT_EQ((flags & FS_FILE_COMPRESSION) != 0, (w & 0x8) != 0);
+}
+
+TEST_P(VolumesTest, FlagArgumentChecks)
+{
+    for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"}) {
+        Ref empty = vm().intArray(0), one = vm().intArray(1);
+        clearCalls();
+        EXPECT_CODE(errBadArgument, vm().call(native, {host::null, one})) << native;
+        EXPECT_CODE(errBadArgument, vm().call(native, {vm().string("C:\\"), host::null})) << native;
+        EXPECT_CODE(errBadArgument, vm().call(native, {vm().string("C:\\"), empty})) << native;
+        expectOnlyLengthsAsked(native);
+        EXPECT_TRUE(intsUnset(one)) << native;
+        EXPECT_TRUE(vm().guardsIntact(empty)) << native;
+    }
+}
+
+// --- nativeGetDriveDisplayName -----------------------------------------------
+
+TEST_P(VolumesTest, DisplayNameIsWhatTheShellGives)
+{
+    ScratchDir dir;
+    std::vector<std::string> paths = searchableRoots();
+    for (const std::string& p : {dir.path(), dir.file("missing"), std::string(600, 'd'), std::string()})
+        paths.push_back(p);
+    for (const std::string& path : paths) {
+        SHFILEINFOA info = {};
+        std::string cut = path.substr(0, 511);
+        DWORD_PTR found = SHGetFileInfoA(cut.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME);
+        Ref name = vm().stringArray(2);
+        EXPECT_CODE(found ? 0 : -1, vm().call("nativeGetDriveDisplayName", {vm().string(path), name})) << path;
+        EXPECT_EQ(found ? std::string(info.szDisplayName) : std::string(), vm().stringAt(name, 0)) << path;
+        EXPECT_FALSE(vm().stringAt(name, 1)) << path;
+    }
+    // What the shell of a fresh Wine prefix calls the drive, and a missing path.
+    Ref name = vm().stringArray(1);
+    ASSERT_CODE(0, vm().call("nativeGetDriveDisplayName", {vm().string("C:\\"), name}));
+    EXPECT_NE(std::string::npos, vm().stringAt(name, 0)->find("(C:)"));
+    EXPECT_CODE(-1, vm().call("nativeGetDriveDisplayName", {vm().string(dir.file("missing")), name}));
+    EXPECT_EQ("", vm().stringAt(name, 0));
+}
+
+TEST_P(VolumesTest, DisplayNameArgumentChecksRefuseAnEmptyArray)
+{
+    Ref empty = vm().stringArray(0), one = vm().stringArray(1);
+    clearCalls();
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetDriveDisplayName", {host::null, one}));
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetDriveDisplayName", {vm().string("C:\\"), host::null}));
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetDriveDisplayName", {vm().string("C:\\"), empty}));
+    expectOnlyLengthsAsked("display name");
+    EXPECT_TRUE(stringsUnset(one));
+    EXPECT_TRUE(vm().guardsIntact(empty));
+}
+
+// --- nativeGetVolumeCapInfo --------------------------------------------------
+
+TEST_P(VolumesTest, CapacityIsTheSystemsCountsMultipliedIn64Bits)
+{
+    bool beyond32Bits = false;
+    for (const std::string& root : searchableRoots()) {
+        // Other processes write to the same disk: compare only with an answer
+        // that held still across the native's call.
+        bool compared = false;
+        for (int attempt = 0; attempt < 50 && !compared; ++attempt) {
+            Capacity before = systemCapacity(root);
+            ASSERT_NE(0u, before.total) << root;
+            Ref capacity = vm().longArray(3);
+            ASSERT_CODE(0, vm().call("nativeGetVolumeCapInfo", {vm().string(root), capacity})) << root;
+            if (!(systemCapacity(root) == before)) continue;
+            // A file made and removed meanwhile leaves the counts equal on
+            // both sides of the call but not within it: try again.
+            if (vm().longAt(capacity, 1) != static_cast<int64_t>(before.free)) continue;
+            compared = true;
+            beyond32Bits = beyond32Bits || before.total > 0xffffffffu;
+            EXPECT_EQ(static_cast<int64_t>(before.total), vm().longAt(capacity, 0)) << root;
+            EXPECT_EQ(static_cast<int64_t>(before.free), vm().longAt(capacity, 1)) << root;
+            EXPECT_EQ(host::kUnset, vm().longAt(capacity, 2)) << root;
+            EXPECT_TRUE(vm().guardsIntact(capacity)) << root;
+            if (!jni()) {
+                // RNI: each long as two words, low word first.
+                const uint32_t* words = reinterpret_cast<const uint32_t*>(vm().ints(capacity));
+                EXPECT_EQ(static_cast<uint32_t>(before.total), words[0]) << root;
+                EXPECT_EQ(static_cast<uint32_t>(before.total >> 32), words[1]) << root;
+                EXPECT_EQ(static_cast<uint32_t>(before.free), words[2]) << root;
+                EXPECT_EQ(static_cast<uint32_t>(before.free >> 32), words[3]) << root;
+            }
+        }
+        EXPECT_TRUE(compared) << root << ": free space never held still across a call";
+    }
+    // Without a volume past 4 GiB the 64-bit products were not exercised.
+    if (!beyond32Bits) GTEST_SKIP() << "no volume larger than 4 GiB";
+}
+
+TEST_P(VolumesTest, CapacityFailureWritesZeros)
+{
+    ScratchDir dir;
+    for (const std::string& path : {unusedDrive() + "\\", std::string(600, 'c'), dir.file("none\\")}) {
+        DWORD a, b, c, d;
+        ASSERT_FALSE(GetDiskFreeSpaceA(path.c_str(), &a, &b, &c, &d)) << path;
+        Ref capacity = vm().longArray(2);
+        EXPECT_CODE(errDiskFreeSpace, vm().call("nativeGetVolumeCapInfo", {vm().string(path), capacity})) << path;
+        EXPECT_EQ(0, vm().longAt(capacity, 0)) << path;
+        EXPECT_EQ(0, vm().longAt(capacity, 1)) << path;
+    }
+}
+
+TEST_P(VolumesTest, CapacityArrayShorterThanTheRecordIsRefused)
+{
+    Ref one = vm().longArray(1), empty = vm().longArray(0), two = vm().longArray(2);
+    clearCalls();
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {host::null, two}));
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {vm().string("C:\\"), host::null}));
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {vm().string("C:\\"), empty}));
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {vm().string("C:\\"), one}));
+    expectOnlyLengthsAsked("capacity");
+    EXPECT_TRUE(longsUnset(one));
+    EXPECT_TRUE(longsUnset(two));
+    EXPECT_TRUE(vm().guardsIntact(empty));
+}
+
+// --- nativeGetVolumeDate, nativeSetVolumeLabel -------------------------------
+
+TEST_P(VolumesTest, VolumeDateIsNotProvidedAndNeverWritten)
+{
+    struct Case {
+        int32_t selector;
+        bool nullPath;
+        int dateLength;  // -1: null
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, false, 6, errOperationFailed},  {1, false, 6, errOperationFailed}, {2, false, 7, errOperationFailed},
+        {-1, false, 6, errBadArgument},     {3, false, 6, errBadArgument},     {INT_MIN, false, 6, errBadArgument},
+        {0, true, 6, errBadArgument},       {0, false, -1, errBadArgument},    {0, false, 5, errBadArgument},
+    };
+    for (const Case& c : cases) {
+        Ref date = optionalInts(c.dateLength);
+        Ref path = c.nullPath ? host::null : vm().string("C:\\");
+        clearCalls();
+        EXPECT_CODE(c.expected, vm().call("nativeGetVolumeDate", {c.selector, path, date})) << c.selector;
+        if (c.expected == errBadArgument) expectOnlyLengthsAsked("date");
+        if (date) EXPECT_TRUE(intsUnset(date)) << c.selector;
+    }
+}
+
+TEST_P(VolumesTest, VolumeLabelIsNotChanged)
+{
+    char before[512] = "", after[512] = "";
+    ASSERT_TRUE(GetVolumeInformationA("C:\\", before, sizeof before, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_CODE(errOperationFailed, vm().call("nativeSetVolumeLabel", {vm().string("C:\\"), vm().string("RELABELED")}));
+    EXPECT_CODE(errOperationFailed, vm().call("nativeSetVolumeLabel", {vm().string("nowhere"), vm().string("")}));
+    ASSERT_TRUE(GetVolumeInformationA("C:\\", after, sizeof after, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_STREQ(before, after);
+    clearCalls();
+    EXPECT_CODE(errBadArgument, vm().call("nativeSetVolumeLabel", {vm().string("C:\\"), host::null}));
+    EXPECT_CODE(errBadArgument, vm().call("nativeSetVolumeLabel", {host::null, vm().string("X")}));
+    expectOnlyLengthsAsked("label");
+}
+
+// --- A JNI VM that cannot supply or make a string ---------------------------
+
+TEST_P(VolumesTest, VmOutOfMemoryGivesNoMemoryAndLeavesOutputsAsTheyWere)
+{
+    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    host::FakeJvm& jvm = *vm().jvm();
+    Ref names = vm().stringArray(2), values = vm().intArray(3), flags = vm().intArray(1),
+        display = vm().stringArray(1), capacity = vm().longArray(2), date = vm().intArray(6);
+    Ref root = vm().string("C:\\");
+    const std::vector<std::pair<const char*, std::function<int32_t()>>> withStrings = {
+        {"information", [&] { return vm().call("nativeGetVolumeInformation", {root, names, values}); }},
+        {"flags", [&] { return vm().call("nativeGetVolumeFlags", {root, flags}); }},
+        {"read flags", [&] { return vm().call("nativeGetVolumeReadFlagsMask", {root, flags}); }},
+        {"display name", [&] { return vm().call("nativeGetDriveDisplayName", {root, display}); }},
+        {"capacity", [&] { return vm().call("nativeGetVolumeCapInfo", {root, capacity}); }},
+        {"date", [&] { return vm().call("nativeGetVolumeDate", {0, root, date}); }},
+        {"label", [&] { return vm().call("nativeSetVolumeLabel", {root, vm().string("L")}); }},
+    };
+    for (auto& n : withStrings) {
+        jvm.failNextStringChars = true;
+        EXPECT_CODE(errNoMemory, n.second()) << n.first;
+        jvm.failNextStringChars = false;
+    }
+    EXPECT_TRUE(stringsUnset(names));
+    EXPECT_TRUE(intsUnset(values));
+    EXPECT_TRUE(intsUnset(flags));
+    EXPECT_TRUE(stringsUnset(display));
+    EXPECT_TRUE(longsUnset(capacity));
+    EXPECT_TRUE(intsUnset(date));
+    EXPECT_EQ(0, jvm.outstandingStringChars);
+
+    // A string that cannot be made: no output goes out.
+    Ref names2 = vm().stringArray(2), values2 = vm().intArray(3);
+    jvm.failNextNewString = true;
+    EXPECT_CODE(errNoMemory, vm().call("nativeGetVolumeInformation", {root, names2, values2}));
+    EXPECT_TRUE(stringsUnset(names2));
+    EXPECT_TRUE(intsUnset(values2));
+
+    jvm.failNextNewString = true;
+    Ref display2 = vm().stringArray(1);
+    EXPECT_CODE(errNoMemory, vm().call("nativeGetDriveDisplayName", {root, display2}));
+    EXPECT_TRUE(stringsUnset(display2));
+
+    // The first root cannot be made: Java is told no volume is listed.
+    Ref count = vm().intArray(1), roots = vm().stringArray(26);
+    jvm.failNextNewString = true;
+    EXPECT_CODE(errNoMemory, vm().call("nativeGetVolumes", {26, count, roots}));
+    EXPECT_EQ(0, vm().intAt(count, 0));
+    EXPECT_TRUE(stringsUnset(roots));
+}
+
+TROVASK_ALL_BUILDS(VolumesTest);
+
+}  // namespace
