@@ -1,12 +1,10 @@
-# Writes the rig's two generated tables (run at build time):
+# Writes the rig's generated tables (run at build time):
 #  - natives.h: RIG_NATIVE(name, jniArgBytes, "signature") for every line of
 #    src/natives.inc, the signature read from the javac-generated JNI header;
 #  - jni_slots.h: JNI_SLOT(name) for every slot of JNIEnv's function table,
 #    in order, read from jni.h;
-#  - java/COM/vardlow/trovask/rig/Codes.java: the result codes for the Java
-#    tests, from src/core/result_codes.inc;
 #  - java/COM/vardlow/trovask/rig/Natives.java: the natives the rig binds.
-# Usage: cmake -DNATIVES=.. -DJNI_HEADER=.. -DJNI_H=.. -DCODES=.. -DOUT_DIR=.. -P generate.cmake
+# Usage: cmake -DNATIVES=.. -DJNI_HEADER=.. -DJNI_H=.. -DOUT_DIR=.. -P generate.cmake
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS ${NATIVES} lines REGEX "^NATIVE\\(")
 file(READ ${JNI_HEADER} header)
@@ -32,23 +30,6 @@ foreach(slot IN LISTS slots)
   string(APPEND slot_list "JNI_SLOT(${slot})\n")
 endforeach()
 
-file(STRINGS ${CODES} code_lines REGEX "^RESULT_CODE\\(")
-set(codes "// Generated from src/core/result_codes.inc.\npackage COM.vardlow.trovask.rig;\n\n")
-string(APPEND codes "/** The result codes of the natives, for tests. */\npublic final class Codes {\n")
-string(APPEND codes "    private Codes() {}\n\n    public static final int errNone = 0;\n")
-set(names "")
-foreach(line IN LISTS code_lines)
-  string(REGEX REPLACE "^RESULT_CODE\\(([A-Za-z0-9_]+), *(0x[0-9a-fA-F]+),.*" "\\1;\\2" fields "${line}")
-  list(GET fields 0 name)
-  list(GET fields 1 value)
-  string(APPEND codes "    public static final int ${name} = ${value};\n")
-  string(APPEND names "        case ${name}: return \"${name}\";\n")
-endforeach()
-string(APPEND codes "\n    /** The constant's name, or the value in hexadecimal. */\n")
-string(APPEND codes "    public static String name(int code) {\n        switch (code) {\n")
-string(APPEND codes "        case errNone: return \"errNone\";\n${names}")
-string(APPEND codes "        default: return String.format(\"0x%08x\", code);\n        }\n    }\n}\n")
-
 set(natives_java "// Generated from src/natives.inc.\npackage COM.vardlow.trovask.rig;\n\n")
 string(APPEND natives_java "/** The natives of AppUtilsMSVM that the library exports and the rig binds. */\n")
 string(APPEND natives_java "public final class Natives {\n    private Natives() {}\n\n")
@@ -64,5 +45,4 @@ endfunction()
 write_if_changed(${OUT_DIR}/natives.h "${natives}")
 write_if_changed(${OUT_DIR}/jni_slots.h "${slot_list}")
 file(MAKE_DIRECTORY ${OUT_DIR}/java/COM/vardlow/trovask/rig)
-write_if_changed(${OUT_DIR}/java/COM/vardlow/trovask/rig/Codes.java "${codes}")
 write_if_changed(${OUT_DIR}/java/COM/vardlow/trovask/rig/Natives.java "${natives_java}")

@@ -1,6 +1,7 @@
 package COM.vardlow.trovask.rig;
 
 import COM.vardlow.trovask.AppUtilsMSVM;
+import COM.vardlow.trovask.ResultCodes;
 
 /**
  * The rig checking itself, one step at a time, each failure naming the part
@@ -21,7 +22,7 @@ public final class RigSmoke {
         String[] name = new String[1];
         int rc = AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name);
         check(rc == 0 && expectedName.equalsIgnoreCase(name[0]) && handle[0] != 0 && attributes[0] != -1,
-              "strings and arrays cross the JNIEnv forwarders (" + pattern + ": " + Codes.name(rc) + ", " + name[0] + ")");
+              "strings and arrays cross the JNIEnv forwarders (" + pattern + ": " + ResultCodes.describe(rc) + ", " + name[0] + ")");
         check(AppUtilsMSVM.nativeFindClose(handle[0]) == 0, "the search closes");
     }
 
@@ -36,7 +37,7 @@ public final class RigSmoke {
             check(false, "AppUtilsMSVM binds its natives through libtrovaskSN.so: " + e);
             return;
         }
-        check(rc == Codes.errBadArgument, "a native reaches trovaskSN.dll and returns (" + Codes.name(rc) + ")");
+        check(rc == ResultCodes.ERR_BAD_ARGUMENT, "a native reaches trovaskSN.dll and returns (" + ResultCodes.describe(rc) + ")");
         oneSearch("C:\\windows\\win.ini", "win.ini");
 
         final Throwable[] failure = new Throwable[1];

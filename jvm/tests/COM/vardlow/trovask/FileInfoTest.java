@@ -8,7 +8,6 @@ import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 
-import COM.vardlow.trovask.rig.Codes;
 import COM.vardlow.trovask.rig.Rig;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -40,15 +39,15 @@ public class FileInfoTest {
             if ((Boolean) c[1]) Files.createDirectory(p);
             else Files.write(p, new byte[] {'M', 'Z'});
             int[] word = unsetInts(1);
-            assertCode(p.toString(), Codes.errNone, AppUtilsMSVM.nativeGetFileAttributes(win(p), word));
+            assertCode(p.toString(), ResultCodes.OK, AppUtilsMSVM.nativeGetFileAttributes(win(p), word));
             assertEquals(p.toString(), (int) (Integer) c[2], word[0]);
         }
         int[] word = unsetInts(2);
-        assertCode(Codes.errFileAttributes, AppUtilsMSVM.nativeGetFileAttributes(win(dir.resolve("gone.exe")), word));
+        assertCode(ResultCodes.ERR_FILE_ATTRIBUTES, AppUtilsMSVM.nativeGetFileAttributes(win(dir.resolve("gone.exe")), word));
         assertArrayEquals(new int[] {0, UNSET}, word);
 
         int[] mask = unsetInts(1);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeGetFileAttributesMask(win(dir.resolve("gone")), mask));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetFileAttributesMask(win(dir.resolve("gone")), mask));
         assertEquals(7, mask[0]);
     }
 
@@ -59,11 +58,11 @@ public class FileInfoTest {
         dosHeader[0] = 'M';
         dosHeader[1] = 'Z';
         Object[][] cases = {
-            {win(Files.write(dir.resolve("dos.exe"), dosHeader)), Codes.errNone, 1},
-            {win(Files.write(dir.resolve("tiny.com"), new byte[] {(byte) 0xb4, 0x4c, (byte) 0xcd, 0x21})), Codes.errNone, 1},
-            {"C:\\windows\\system32\\notepad.exe", Codes.errNone, 0},
-            {win(Files.write(dir.resolve("notes.txt"), "text".getBytes("US-ASCII"))), Codes.errNotExecutable, 0},
-            {win(Rig.bin("trovaskSN.dll")), Codes.errNotExecutable, 0},
+            {win(Files.write(dir.resolve("dos.exe"), dosHeader)), ResultCodes.OK, 1},
+            {win(Files.write(dir.resolve("tiny.com"), new byte[] {(byte) 0xb4, 0x4c, (byte) 0xcd, 0x21})), ResultCodes.OK, 1},
+            {"C:\\windows\\system32\\notepad.exe", ResultCodes.OK, 0},
+            {win(Files.write(dir.resolve("notes.txt"), "text".getBytes("US-ASCII"))), ResultCodes.ERR_NOT_EXECUTABLE, 0},
+            {win(Rig.bin("trovaskSN.dll")), ResultCodes.ERR_NOT_EXECUTABLE, 0},
         };
         for (Object[] c : cases) {
             int[] type = unsetInts(1);
@@ -78,12 +77,12 @@ public class FileInfoTest {
         Path file = Files.write(scratch.getRoot().toPath().resolve("dated.txt"), new byte[1]);
         Files.setLastModifiedTime(file, FileTime.from(Instant.parse("2020-11-12T13:14:15Z")));
         int[] date = unsetInts(7);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
         assertArrayEquals(new int[] {2020, 11, 12, 13, 14, 14, UNSET}, date);
 
         Files.setLastModifiedTime(file, FileTime.from(Instant.parse("1979-12-31T23:59:58Z")));
         date = unsetInts(6);
-        assertCode(Codes.errTimeConversion, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
+        assertCode(ResultCodes.ERR_TIME_CONVERSION, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
         assertArrayEquals(unsetInts(6), date);
     }
 
@@ -91,12 +90,12 @@ public class FileInfoTest {
     public void unusableArgumentsAreRefusedWithoutAJavaException() throws Exception {
         String file = win(Files.write(scratch.getRoot().toPath().resolve("f.txt"), new byte[1]));
         int[] five = unsetInts(5);
-        for (int selector : new int[] {-1, 3}) assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetFileDate(selector, file, unsetInts(6)));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetFileDate(1, file, five));
+        for (int selector : new int[] {-1, 3}) assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(selector, file, unsetInts(6)));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(1, file, five));
         assertArrayEquals(unsetInts(5), five);
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetFileDate(1, null, unsetInts(6)));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetFileAttributes(file, new int[0]));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetFileAttributesMask(null, new int[1]));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetExecutableType(file, null));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(1, null, unsetInts(6)));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileAttributes(file, new int[0]));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileAttributesMask(null, new int[1]));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetExecutableType(file, null));
     }
 }

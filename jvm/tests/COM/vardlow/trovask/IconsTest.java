@@ -9,7 +9,6 @@ import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
-import COM.vardlow.trovask.rig.Codes;
 import java.awt.image.BufferedImage;
 import java.io.File;
 import java.nio.file.Files;
@@ -52,7 +51,7 @@ public class IconsTest {
             int rc = what.startsWith("volume") ? AppUtilsMSVM.nativeGetVolumeIcon(path, size, side, side, 0, 0, pixels)
                      : what.startsWith("file") ? AppUtilsMSVM.nativeGetFileIcon(path, size, side, side, 0, 0, pixels)
                      : AppUtilsMSVM.nativeGetExtIcon(path, size, side, side, 0, 0, pixels);
-            assertCode(what, Codes.errNone, rc);
+            assertCode(what, ResultCodes.OK, rc);
             long colours = Arrays.stream(pixels).distinct().count();
             assertTrue(what + ": an icon, not a blank (" + colours + " colours)", colours > 2);
             for (int p : pixels) assertEquals(what + ": opaque", 0xff, p >>> 24);
@@ -69,7 +68,7 @@ public class IconsTest {
     @Test
     public void writesTheRequestedPixelsAndNothingBeyond() {
         int[] pixels = unsetInts(48 * 48 + 7);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 48, 48, 0, 0, pixels));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 48, 48, 0, 0, pixels));
         for (int i = 0; i < 48 * 48; ++i) assertEquals(0xff, pixels[i] >>> 24);
         for (int i = 48 * 48; i < pixels.length; ++i) assertEquals(UNSET, pixels[i]);
     }
@@ -79,19 +78,19 @@ public class IconsTest {
         String file = win(Files.write(scratch.getRoot().toPath().resolve("a.txt"), new byte[1]));
         int[] small = unsetInts(16 * 16);
         // The large file icon is 32 x 32 whatever width and height say.
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetFileIcon(file, LARGE, 16, 16, 0, 0, small));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 32, 32, 0, 0, small));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetVolumeIcon("C:\\", LARGE, 32, 32, 0, 0, null));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetVolumeIcon(null, LARGE, 16, 16, 0, 0, small));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileIcon(file, LARGE, 16, 16, 0, 0, small));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 32, 32, 0, 0, small));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetVolumeIcon("C:\\", LARGE, 32, 32, 0, 0, null));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetVolumeIcon(null, LARGE, 16, 16, 0, 0, small));
         assertArrayEquals(unsetInts(16 * 16), small);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeGetFileIcon(file, SMALL, 16, 16, 0, 0, small));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetFileIcon(file, SMALL, 16, 16, 0, 0, small));
     }
 
     @Test
     public void aMissingPathHasNoIconAndLeavesThePixels() {
         int[] pixels = unsetInts(32 * 32);
         String missing = win(scratch.getRoot().toPath().resolve("missing.txt"));
-        assertCode(Codes.errNoIcon, AppUtilsMSVM.nativeGetFileIcon(missing, LARGE, 32, 32, 0, 0, pixels));
+        assertCode(ResultCodes.ERR_NO_ICON, AppUtilsMSVM.nativeGetFileIcon(missing, LARGE, 32, 32, 0, 0, pixels));
         assertArrayEquals(unsetInts(32 * 32), pixels);
     }
 }

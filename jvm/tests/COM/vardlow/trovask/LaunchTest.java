@@ -13,7 +13,6 @@ import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
-import COM.vardlow.trovask.rig.Codes;
 import COM.vardlow.trovask.rig.Rig;
 import java.nio.file.Path;
 import java.util.List;
@@ -41,7 +40,7 @@ public class LaunchTest {
         int rc = 0;
         for (long end = System.nanoTime() + 20_000_000_000L; System.nanoTime() < end; Thread.sleep(20))
             if ((rc = call.getAsInt()) == code) return;
-        fail("still " + Codes.name(rc) + ", not " + Codes.name(code));
+        fail("still " + ResultCodes.describe(rc) + ", not " + ResultCodes.describe(code));
     }
 
     /** Java strings reach the program's command line byte for byte, non-ASCII ones included. */
@@ -50,7 +49,7 @@ public class LaunchTest {
         Path record = scratch.getRoot().toPath().resolve("record.txt");
         String words = "two words, caf\u00e9 \u65e5\u672c";
         int[] appData = unsetInts(6);
-        assertCode(Codes.errNone, launch("arg_recorder.exe", "\"arg_recorder.exe\" \"%1\" /x \"%2\"", appData,
+        assertCode(ResultCodes.OK, launch("arg_recorder.exe", "\"arg_recorder.exe\" \"%1\" /x \"%2\"", appData,
                                          win(record), words));
         List<String> lines = awaitLines(record);
         assertNotNull("the program wrote no record", lines);
@@ -62,20 +61,20 @@ public class LaunchTest {
     @Test
     public void aWindowIsFoundMovedAndQuit() throws Exception {
         int[] appData = unsetInts(5);
-        assertCode(Codes.errNone, launch("gui_app.exe", "\"gui_app.exe\"", appData));
+        assertCode(ResultCodes.OK, launch("gui_app.exe", "\"gui_app.exe\"", appData));
         assertNotEquals(0, appData[3]);
-        eventually(Codes.errNone, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
+        eventually(ResultCodes.OK, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
         int window = appData[0];
         assertNotEquals(0, window);
         for (int action = 1; action <= 4; ++action) {
             appData[0] = 0;
-            assertCode("action " + action, Codes.errNone, AppUtilsMSVM.nativeMoveApp(appData, action, 0));
+            assertCode("action " + action, ResultCodes.OK, AppUtilsMSVM.nativeMoveApp(appData, action, 0));
             assertEquals(window, appData[0]);
         }
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeMoveApp(appData, 5, 0));
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeQuitApp(appData, 0));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeMoveApp(appData, 5, 0));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeQuitApp(appData, 0));
         // Once the program's thread has ended its window is gone for good.
-        eventually(Codes.errNoMainWindow, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
+        eventually(ResultCodes.ERR_NO_MAIN_WINDOW, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
         assertEquals(0, appData[0]);
     }
 
@@ -90,15 +89,15 @@ public class LaunchTest {
         };
         for (Object[] c : cases) {
             int[] appData = unsetInts((Integer) c[2]);
-            assertCode(java.util.Arrays.deepToString(c), Codes.errBadArgument,
+            assertCode(java.util.Arrays.deepToString(c), ResultCodes.ERR_BAD_ARGUMENT,
                        AppUtilsMSVM.nativeLaunchApp((String) c[0], "", "", (String) c[1], appData, (Integer) c[3],
                                                     (String[]) c[4]));
             assertArrayEquals(unsetInts(appData.length), appData);
         }
         for (int[] record : new int[][] {null, new int[4]}) {
-            assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeVerifyNativeAppData(record));
-            assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeMoveApp(record, 1, 0));
-            assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeQuitApp(record, 0));
+            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVerifyNativeAppData(record));
+            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeMoveApp(record, 1, 0));
+            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeQuitApp(record, 0));
         }
     }
 }

@@ -8,7 +8,6 @@ import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
-import COM.vardlow.trovask.rig.Codes;
 import java.util.Arrays;
 import org.junit.Before;
 import org.junit.Test;
@@ -39,16 +38,16 @@ public class MonitorsTest {
     @Test
     public void theMainMonitorFillsOneRecord() {
         int[] info = unsetInts(20);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeGetMainMonitorInfo(info));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetMainMonitorInfo(info));
         assertRecord(info, 0);
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetMainMonitorInfo(new int[19]));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeGetMainMonitorInfo(null));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetMainMonitorInfo(new int[19]));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetMainMonitorInfo(null));
     }
 
     @Test
     public void allMonitorsReportsTheMainOneAndLeavesTheRestAlone() {
         int[] info = unsetInts(60), count = unsetInts(1);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeGetAllMonitorInfo(info, 3, count));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetAllMonitorInfo(info, 3, count));
         assertEquals(1, count[0]);
         assertRecord(info, 0);
         assertArrayEquals(unsetInts(40), Arrays.copyOfRange(info, 20, 60));
@@ -70,7 +69,7 @@ public class MonitorsTest {
         for (Object[] c : cases) {
             int[] count = c[2] == null ? null : unsetInts(((int[]) c[2]).length);
             int[] info = c[0] == null ? null : unsetInts(((int[]) c[0]).length);
-            assertCode(Arrays.deepToString(c), Codes.errBadArgument,
+            assertCode(Arrays.deepToString(c), ResultCodes.ERR_BAD_ARGUMENT,
                        AppUtilsMSVM.nativeGetAllMonitorInfo(info, (Integer) c[1], count));
             if (info != null) assertArrayEquals(unsetInts(info.length), info);
             if (count != null) assertArrayEquals(unsetInts(count.length), count);

@@ -6,7 +6,6 @@ import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertTrue;
 
-import COM.vardlow.trovask.rig.Codes;
 import COM.vardlow.trovask.rig.Rig;
 import java.lang.management.GarbageCollectorMXBean;
 import java.lang.management.ManagementFactory;
@@ -76,7 +75,7 @@ public class RealVmTest {
         String[] name = new String[1];
         Map<String, Integer> found = new java.util.LinkedHashMap<>();
         long before = collections();
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\*", handle, attributes, name));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\*", handle, attributes, name));
         int rc;
         do {
             found.put(name[0], attributes[0]);
@@ -85,9 +84,9 @@ public class RealVmTest {
             System.gc();
             attributes = Rig.unsetInts(1);
             name = new String[1];
-        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == Codes.errNone);
-        assertCode(Codes.errNoMoreFiles, rc);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeFindClose(handle[0]));
+        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == ResultCodes.OK);
+        assertCode(ResultCodes.ERR_NO_MORE_FILES, rc);
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindClose(handle[0]));
         assertTrue("the VM collected", collections() > before);
         assertEquals(expected, found);
     }
@@ -98,7 +97,7 @@ public class RealVmTest {
         Path dir = directoryOf("jit", 3);
         String pattern = win(dir) + "\\*";
         for (int i = 0; i < 20000; ++i) {
-            assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeFindClose(0));
+            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindClose(0));
             if (i % 50 == 0) assertEquals(5, list(pattern).size());
         }
     }

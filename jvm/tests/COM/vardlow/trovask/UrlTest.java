@@ -11,7 +11,6 @@ import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assume.assumeTrue;
 
-import COM.vardlow.trovask.rig.Codes;
 import COM.vardlow.trovask.rig.Rig;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -55,7 +54,7 @@ public class UrlTest {
     public void theShellOpensTheUrlInTheChosenShowMode() throws Exception {
         String url = scheme + ":/the page?x=1&y=caf\u00e9";
         String temp = win(Files.createDirectory(scratch.getRoot().toPath().resolve("temp"))) + "\\";
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeLaunchURL(url, temp, 4, new Object()));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeLaunchURL(url, temp, 4, new Object()));
         List<String> lines = awaitLines(record);
         assertNotNull("the scheme's program did not run", lines);
         assertEquals(String.valueOf(SW_SHOWMAXIMIZED), lines.get(1));
@@ -74,7 +73,7 @@ public class UrlTest {
             assertNotNull("the DDE server did not start", awaitLines(items.resolveSibling("items.txt.ready")));
             String url = scheme + ":/page with \"quotes\"";
             String temp = win(Files.createDirectory(scratch.getRoot().toPath().resolve("temp"))) + "\\";
-            assertCode(Codes.errNone, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, new Object()));
+            assertCode(ResultCodes.OK, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, new Object()));
         } finally {
             Files.createFile(stop);
             assertTrue(browser.waitFor(30, TimeUnit.SECONDS));
@@ -89,9 +88,9 @@ public class UrlTest {
     @Test
     public void missingArgumentsAreRefusedBeforeAnythingRuns() throws Exception {
         String url = scheme + ":/x", temp = win(scratch.getRoot().toPath()) + "\\";
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeLaunchURL(null, temp, 1, new Object()));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeLaunchURL(url, null, 1, new Object()));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, null));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(null, temp, 1, new Object()));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(url, null, 1, new Object()));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, null));
         Thread.sleep(200);
         assertTrue("nothing ran", !Files.exists(record));
     }

@@ -8,7 +8,6 @@ import static org.junit.Assert.assertNotEquals;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 
-import COM.vardlow.trovask.rig.Codes;
 import COM.vardlow.trovask.rig.Rig;
 import java.util.ArrayList;
 import java.util.List;
@@ -32,13 +31,13 @@ public class VersionsTest {
 
     private static int start(String path) {
         int handle = AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(path);
-        assertTrue(path + ": handle " + handle, handle != 0 && handle != Codes.errBadArgument);
+        assertTrue(path + ": handle " + handle, handle != 0 && handle != ResultCodes.ERR_BAD_ARGUMENT);
         return handle;
     }
 
     private static String value(int handle, String name) {
         String[] value = new String[1];
-        assertCode(name, Codes.errNone, AppUtilsMSVM.nativeVIPVerQueryValue(handle, name, value));
+        assertCode(name, ResultCodes.OK, AppUtilsMSVM.nativeVIPVerQueryValue(handle, name, value));
         return value[0];
     }
 
@@ -53,18 +52,18 @@ public class VersionsTest {
         assertEquals("a long value is cut to the buffer", cut.toString(), value(handle, "Long"));
 
         String[] out = {"kept"};
-        assertCode(Codes.errVersionValue, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "Missing", out));
+        assertCode(ResultCodes.ERR_VERSION_VALUE, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "Missing", out));
         assertEquals("kept", out[0]);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
     }
 
     @Test
     public void filesWithoutAResourceGiveNoHandle() {
         assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(win(Rig.bin("missing.dll"))));
         assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(win(Rig.bin("rig-java"))));
-        assertEquals(Codes.errBadArgument, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(null));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeVIPVerQueryValue(0, "CompanyName", new String[1]));
-        assertCode(Codes.errBadArgument, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(0));
+        assertEquals(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(null));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPVerQueryValue(0, "CompanyName", new String[1]));
+        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(0));
     }
 
     /** Blocks are independent: eight threads each hold their own, with a collection in between. */
@@ -80,9 +79,9 @@ public class VersionsTest {
                     assertNotEquals(a, b);
                     if (round % 10 == 0) System.gc();
                     assertEquals("Vardlow Fixtures", value(a, "CompanyName"));
-                    assertCode(Codes.errNone, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(b));
+                    assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(b));
                     assertEquals("1.2.3.4", value(a, "FileVersion"));
-                    assertCode(Codes.errNone, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(a));
+                    assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(a));
                 }
                 return null;
             }));
@@ -95,9 +94,9 @@ public class VersionsTest {
     public void aValueOfTheSystemDll() {
         int handle = start("C:\\windows\\system32\\kernel32.dll");
         String[] value = new String[2];
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "FileVersion", value));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "FileVersion", value));
         assertTrue(value[0], value[0].matches("[0-9]+\\.[0-9]+.*"));
         assertNull(value[1]);
-        assertCode(Codes.errNone, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
+        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
     }
 }

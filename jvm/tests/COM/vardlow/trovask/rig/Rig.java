@@ -4,6 +4,7 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assume.assumeTrue;
 
 import COM.vardlow.trovask.AppUtilsMSVM;
+import COM.vardlow.trovask.ResultCodes;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -66,11 +67,11 @@ public final class Rig {
     }
 
     public static void assertCode(int expected, int actual) {
-        assertEquals(Codes.name(expected), Codes.name(actual));
+        assertEquals(ResultCodes.describe(expected), ResultCodes.describe(actual));
     }
 
     public static void assertCode(String what, int expected, int actual) {
-        assertEquals(what, Codes.name(expected), Codes.name(actual));
+        assertEquals(what, ResultCodes.describe(expected), ResultCodes.describe(actual));
     }
 
     public static int[] unsetInts(int length) {
@@ -85,14 +86,14 @@ public final class Rig {
         int[] handle = unsetInts(1), attributes = unsetInts(1);
         String[] name = new String[1];
         int rc = AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name);
-        if (rc == Codes.errNoMatch) return entries;
-        assertCode(pattern, Codes.errNone, rc);
+        if (rc == ResultCodes.ERR_NO_MATCH) return entries;
+        assertCode(pattern, ResultCodes.OK, rc);
         do {
             entries.put(name[0], attributes[0]);
             name[0] = null;
-        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == Codes.errNone);
-        assertCode(pattern, Codes.errNoMoreFiles, rc);
-        assertCode(pattern, Codes.errNone, AppUtilsMSVM.nativeFindClose(handle[0]));
+        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == ResultCodes.OK);
+        assertCode(pattern, ResultCodes.ERR_NO_MORE_FILES, rc);
+        assertCode(pattern, ResultCodes.OK, AppUtilsMSVM.nativeFindClose(handle[0]));
         return entries;
     }
 }
