@@ -169,9 +169,19 @@ static void toDosPath(const char* unixPath, char* out, size_t size)
         if (*p == '/') *p = '\\';
 }
 
+/* RIG_FAULT_TEST set: a fault in Win32 code on a Java thread, which the smoke
+ * test expects reported (fix 3) rather than the process silently killed. */
+static void faultTest(void)
+{
+    void(WINAPI * move)(void*, const void*, SIZE_T) =
+        (void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "RtlMoveMemory");
+    move((void*)16, "x", 1);
+}
+
 /* Called by the stub's JNI_OnLoad, on the thread loading the class. */
 static jint JNICALL bindNatives(JavaVM* vm)
 {
+    if (getenv("RIG_FAULT_TEST")) faultTest();
     JNIEnv* env;
     if ((*vm)->GetEnv(vm, (void**)&env, RIG_JNI_VERSION) != JNI_OK) return JNI_ERR;
     jclass cls = (*env)->FindClass(env, "COM/vardlow/trovask/AppUtilsMSVM");
@@ -384,8 +394,6 @@ static DWORD WINAPI runVm(void* param)
     JNIEnv* env;
     if (createVm(&vm, (void**)&env, &init) != JNI_OK) die("JNI_CreateJavaVM failed");
     runFaultHandlersOnAltStack();
-    /* Fails, by killing the process, if the fix above no longer works. */
-    if (!IsBadReadPtr(NULL, 1)) die("IsBadReadPtr cannot see an unreadable address");
 
     char mainClass[512];
     snprintf(mainClass, sizeof mainClass, "%s", cmd->argv[i++]);

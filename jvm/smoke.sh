@@ -27,3 +27,13 @@ if [ $rc -ne 0 ] || ! grep -q '^rig smoke: all ok$' "$log"; then
   esac
   fail "exit status $rc: $why"
 fi
+
+# A fault in Win32 code on a Java thread is Wine's to handle: reported, with
+# its code, by the rig's last-chance filter.
+RIG_FAULT_TEST=1 "$rig_java" COM.vardlow.trovask.rig.RigSmoke >"$log" 2>&1 </dev/null
+rc=$?
+if [ $rc -ne 3 ] || ! grep -q '^rig: unhandled exception 0xc0000005 ' "$log"; then
+  cat "$log"
+  fail "exit status $rc: a Win32 fault on a Java thread was not reported; do the VM's fault handlers run on the alternate signal stack (fix 3)?"
+fi
+echo "rig smoke: ok: a Win32 fault on a Java thread is reported"
