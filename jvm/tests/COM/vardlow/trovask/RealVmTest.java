@@ -91,6 +91,36 @@ public class RealVmTest {
         assertEquals(expected, found);
     }
 
+    private static int depth;
+
+    private static void recurse() {
+        ++depth;
+        recurse();
+    }
+
+    /** The VM's guard pages work on the Win32 threads the rig gives it. */
+    @Test
+    public void aStackOverflowIsTheVmsErrorAndTheThreadCallsOn() throws Exception {
+        Path dir = directoryOf("deep", 1);
+        final Throwable[] failure = new Throwable[1];
+        Thread thread = new Thread(() -> {
+            try {
+                try {
+                    recurse();
+                } catch (StackOverflowError expected) {
+                    // the VM's own, as on any platform
+                }
+                assertTrue("depth " + depth, depth > 1000);
+                assertEquals(3, list(win(dir) + "\\*").size());
+            } catch (Throwable e) {
+                failure[0] = e;
+            }
+        });
+        thread.start();
+        thread.join();
+        if (failure[0] != null) throw new AssertionError(failure[0]);
+    }
+
     /** Enough calls that the caller runs compiled by both JIT compilers. */
     @Test
     public void compiledCallersReachTheLibrary() throws Exception {
