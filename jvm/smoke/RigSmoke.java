@@ -22,7 +22,8 @@ public final class RigSmoke {
         String[] name = new String[1];
         int rc = AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name);
         check(rc == 0 && expectedName.equalsIgnoreCase(name[0]) && handle[0] != 0 && attributes[0] != -1,
-              "strings and arrays cross the JNIEnv forwarders (" + pattern + ": " + ResultCodes.describe(rc) + ", " + name[0] + ")");
+              "strings and arrays cross the JNIEnv forwarders (" + pattern + ": " + ResultCodes.describe(rc) + ", "
+                  + name[0] + ")");
         check(AppUtilsMSVM.nativeFindClose(handle[0]) == 0, "the search closes");
     }
 
@@ -37,7 +38,8 @@ public final class RigSmoke {
             check(false, "AppUtilsMSVM binds its natives through libtrovaskSN.so: " + e);
             return;
         }
-        check(rc == ResultCodes.ERR_BAD_ARGUMENT, "a native reaches trovaskSN.dll and returns (" + ResultCodes.describe(rc) + ")");
+        check(rc == ResultCodes.ERR_BAD_ARGUMENT,
+              "a native reaches trovaskSN.dll and returns (" + ResultCodes.describe(rc) + ")");
         oneSearch("C:\\windows\\win.ini", "win.ini");
 
         final Throwable[] failure = new Throwable[1];
@@ -53,7 +55,8 @@ public final class RigSmoke {
             threads[t].start();
         }
         for (Thread t : threads) t.join();
-        check(failure[0] == null, "Java threads call the library at once" + (failure[0] == null ? "" : ": " + failure[0]));
+        check(failure[0] == null,
+              "Java threads call the library at once" + (failure[0] == null ? "" : ": " + failure[0]));
         System.out.println("rig smoke: all ok");
     }
 

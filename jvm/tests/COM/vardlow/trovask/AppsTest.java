@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
 import static COM.vardlow.trovask.rig.Rig.deleteClassesKey;
@@ -9,7 +10,6 @@ import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNull;
-import static org.junit.Assert.assertTrue;
 
 import COM.vardlow.trovask.rig.Rig;
 import java.nio.file.Files;
@@ -28,7 +28,7 @@ import org.junit.rules.TemporaryFolder;
 public class AppsTest {
     @Rule public TemporaryFolder scratch = new TemporaryFolder();
 
-    private final String tag = "trvkrig" + Long.toHexString(ThreadLocalRandom.current().nextLong() & 0xffffffffL);
+    private final String tag = "trvkrig" + Integer.toHexString(ThreadLocalRandom.current().nextInt());
     private final String ext = "." + tag, fileClass = "trovask.rig." + tag;
     private final String recorder = win(Rig.bin("arg_recorder.exe"));
 
@@ -56,7 +56,7 @@ public class AppsTest {
         Path temp = Files.createDirectory(scratch.getRoot().toPath().resolve("temp"));
         int[] count = unsetInts(1);
         String[] apps = new String[3];
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindAppsByExtension(ext, win(temp) + "\\", 3, 0, count, apps));
+        assertCode(OK, AppUtilsMSVM.nativeFindAppsByExtension(ext, win(temp) + "\\", 3, 0, count, apps));
         assertEquals(1, count[0]);
         assertEquals(canonical(recorder), canonical(apps[0]));
         assertNull(apps[1]);
@@ -67,13 +67,13 @@ public class AppsTest {
         String document = win(Files.write(scratch.getRoot().toPath().resolve("my document" + ext), new byte[1]));
         count = unsetInts(1);
         apps = new String[1];
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindAppsByName(document, 1, 0, count, apps));
+        assertCode(OK, AppUtilsMSVM.nativeFindAppsByName(document, 1, 0, count, apps));
         assertEquals(1, count[0]);
         assertEquals(canonical(recorder), canonical(apps[0]));
 
         int[] none = unsetInts(1);
         String[] nothing = new String[1];
-        assertCode(ResultCodes.ERR_NO_ASSOCIATION,
+        assertCode(ERR_NO_ASSOCIATION,
                    AppUtilsMSVM.nativeFindAppsByExtension(ext + "none", win(temp) + "\\", 1, 0, none, nothing));
         assertArrayEquals(unsetInts(1), none);
         assertNull(nothing[0]);
@@ -84,7 +84,7 @@ public class AppsTest {
     public void theVerbsOfTheProgramAcrossTheRegistry() {
         int[] count = unsetInts(1);
         String[] verbs = new String[4 * 50];
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindVerbs(recorder, "", 50, count, verbs));
+        assertCode(OK, AppUtilsMSVM.nativeFindVerbs(recorder, "", 50, count, verbs));
         List<String> ours = new ArrayList<>();
         for (int i = 0; i < count[0]; ++i)
             if (ext.equals(verbs[4 * i])) ours.add(verbs[4 * i + 1] + " " + verbs[4 * i + 2] + " " + verbs[4 * i + 3]);
@@ -95,10 +95,10 @@ public class AppsTest {
     @Test
     public void capacitiesAndArraysAreCheckedFirst() {
         String dir = win(scratch.getRoot().toPath()) + "\\";
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindAppsByExtension(ext, dir, 0, 0, new int[1], new String[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindAppsByExtension(ext, dir, 2, 0, new int[1], new String[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindAppsByName("x" + ext, 1, 0, new int[0], new String[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindVerbs(recorder, "", 2, new int[1], new String[7]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindVerbs(null, "", 1, new int[1], new String[4]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindAppsByExtension(ext, dir, 0, 0, new int[1], new String[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindAppsByExtension(ext, dir, 2, 0, new int[1], new String[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindAppsByName("x" + ext, 1, 0, new int[0], new String[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindVerbs(recorder, "", 2, new int[1], new String[7]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindVerbs(null, "", 1, new int[1], new String[4]));
     }
 }

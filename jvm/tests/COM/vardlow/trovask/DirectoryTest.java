@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.list;
 import static COM.vardlow.trovask.rig.Rig.unsetInts;
@@ -31,7 +32,7 @@ public class DirectoryTest {
     private static void walk(String dir, String prefix, TreeSet<String> found) {
         int[] handle = unsetInts(1), attributes = unsetInts(1);
         String[] name = new String[1];
-        assertCode(dir, ResultCodes.OK, AppUtilsMSVM.nativeFindFirstFile(dir + "\\*", handle, attributes, name));
+        assertCode(dir, OK, AppUtilsMSVM.nativeFindFirstFile(dir + "\\*", handle, attributes, name));
         int rc;
         do {
             if (!name[0].equals(".") && !name[0].equals("..")) {
@@ -39,9 +40,9 @@ public class DirectoryTest {
                 if ((attributes[0] & FILE_ATTRIBUTE_DIRECTORY) != 0)
                     walk(dir + "\\" + name[0], prefix + name[0] + "/", found);
             }
-        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == ResultCodes.OK);
-        assertCode(dir, ResultCodes.ERR_NO_MORE_FILES, rc);
-        assertCode(dir, ResultCodes.OK, AppUtilsMSVM.nativeFindClose(handle[0]));
+        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == OK);
+        assertCode(dir, ERR_NO_MORE_FILES, rc);
+        assertCode(dir, OK, AppUtilsMSVM.nativeFindClose(handle[0]));
     }
 
     @Test
@@ -68,16 +69,16 @@ public class DirectoryTest {
         String pattern = win(scratch.getRoot().toPath().resolve("only"));
         int[] handle = unsetInts(1), attributes = unsetInts(1);
         String[] name = new String[1];
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name));
+        assertCode(OK, AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name));
         assertEquals("only", name[0]);
         for (int i = 0; i < 3; ++i) {
             int[] again = unsetInts(1);
             String[] none = new String[1];
-            assertCode(ResultCodes.ERR_NO_MORE_FILES, AppUtilsMSVM.nativeFindNextFile(handle[0], again, none));
+            assertCode(ERR_NO_MORE_FILES, AppUtilsMSVM.nativeFindNextFile(handle[0], again, none));
             assertArrayEquals(unsetInts(1), again);
             assertNull(none[0]);
         }
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindClose(handle[0]));
+        assertCode(OK, AppUtilsMSVM.nativeFindClose(handle[0]));
     }
 
     @Test
@@ -85,7 +86,7 @@ public class DirectoryTest {
         int[] handle = unsetInts(1), attributes = unsetInts(1);
         String[] name = {"before"};
         String pattern = win(scratch.getRoot().toPath().resolve("*.none"));
-        assertCode(ResultCodes.ERR_NO_MATCH, AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name));
+        assertCode(ERR_NO_MATCH, AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name));
         assertArrayEquals(unsetInts(1), handle);
         assertArrayEquals(unsetInts(1), attributes);
         assertEquals("before", name[0]);
@@ -106,12 +107,12 @@ public class DirectoryTest {
             {pattern, new int[1], new int[1], new String[0]},
         };
         for (Object[] c : cases)
-            assertCode(java.util.Arrays.deepToString(c), ResultCodes.ERR_BAD_ARGUMENT,
+            assertCode(java.util.Arrays.deepToString(c), ERR_BAD_ARGUMENT,
                        AppUtilsMSVM.nativeFindFirstFile((String) c[0], (int[]) c[1], (int[]) c[2], (String[]) c[3]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindNextFile(-1, new int[0], new String[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindNextFile(-1, new int[1], new String[0]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindNextFile(0, new int[1], new String[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindClose(0));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindNextFile(-1, new int[0], new String[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindNextFile(-1, new int[1], new String[0]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindNextFile(0, new int[1], new String[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindClose(0));
     }
 
     /**
@@ -132,7 +133,7 @@ public class DirectoryTest {
 
         int[] handle = unsetInts(1), attributes = unsetInts(1);
         String[] name = new String[1];
-        assertCode(ResultCodes.ERR_NO_MATCH,
+        assertCode(ERR_NO_MATCH,
                    AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\caf\u00e9.txt", handle, attributes, name));
         assertArrayEquals(unsetInts(1), handle);
 
@@ -140,7 +141,7 @@ public class DirectoryTest {
         // inside a character; the cut path matches nothing and nothing is written.
         StringBuilder longName = new StringBuilder(win(dir)).append('\\');
         for (int i = 0; i < 300; ++i) longName.append('\u00e9');
-        assertCode(ResultCodes.ERR_NO_MATCH, AppUtilsMSVM.nativeFindFirstFile(longName.toString(), handle, attributes, name));
+        assertCode(ERR_NO_MATCH, AppUtilsMSVM.nativeFindFirstFile(longName.toString(), handle, attributes, name));
         assertNull(name[0]);
     }
 

@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.UNSET;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
@@ -39,15 +40,15 @@ public class FileInfoTest {
             if ((Boolean) c[1]) Files.createDirectory(p);
             else Files.write(p, new byte[] {'M', 'Z'});
             int[] word = unsetInts(1);
-            assertCode(p.toString(), ResultCodes.OK, AppUtilsMSVM.nativeGetFileAttributes(win(p), word));
+            assertCode(p.toString(), OK, AppUtilsMSVM.nativeGetFileAttributes(win(p), word));
             assertEquals(p.toString(), (int) (Integer) c[2], word[0]);
         }
         int[] word = unsetInts(2);
-        assertCode(ResultCodes.ERR_FILE_ATTRIBUTES, AppUtilsMSVM.nativeGetFileAttributes(win(dir.resolve("gone.exe")), word));
+        assertCode(ERR_FILE_ATTRIBUTES, AppUtilsMSVM.nativeGetFileAttributes(win(dir.resolve("gone.exe")), word));
         assertArrayEquals(new int[] {0, UNSET}, word);
 
         int[] mask = unsetInts(1);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetFileAttributesMask(win(dir.resolve("gone")), mask));
+        assertCode(OK, AppUtilsMSVM.nativeGetFileAttributesMask(win(dir.resolve("gone")), mask));
         assertEquals(7, mask[0]);
     }
 
@@ -58,11 +59,11 @@ public class FileInfoTest {
         dosHeader[0] = 'M';
         dosHeader[1] = 'Z';
         Object[][] cases = {
-            {win(Files.write(dir.resolve("dos.exe"), dosHeader)), ResultCodes.OK, 1},
-            {win(Files.write(dir.resolve("tiny.com"), new byte[] {(byte) 0xb4, 0x4c, (byte) 0xcd, 0x21})), ResultCodes.OK, 1},
-            {"C:\\windows\\system32\\notepad.exe", ResultCodes.OK, 0},
-            {win(Files.write(dir.resolve("notes.txt"), "text".getBytes("US-ASCII"))), ResultCodes.ERR_NOT_EXECUTABLE, 0},
-            {win(Rig.bin("trovaskSN.dll")), ResultCodes.ERR_NOT_EXECUTABLE, 0},
+            {win(Files.write(dir.resolve("dos.exe"), dosHeader)), OK, 1},
+            {win(Files.write(dir.resolve("tiny.com"), new byte[] {(byte) 0xb4, 0x4c, (byte) 0xcd, 0x21})), OK, 1},
+            {"C:\\windows\\system32\\notepad.exe", OK, 0},
+            {win(Files.write(dir.resolve("notes.txt"), "text".getBytes("US-ASCII"))), ERR_NOT_EXECUTABLE, 0},
+            {win(Rig.bin("trovaskSN.dll")), ERR_NOT_EXECUTABLE, 0},
         };
         for (Object[] c : cases) {
             int[] type = unsetInts(1);
@@ -77,12 +78,12 @@ public class FileInfoTest {
         Path file = Files.write(scratch.getRoot().toPath().resolve("dated.txt"), new byte[1]);
         Files.setLastModifiedTime(file, FileTime.from(Instant.parse("2020-11-12T13:14:15Z")));
         int[] date = unsetInts(7);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
+        assertCode(OK, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
         assertArrayEquals(new int[] {2020, 11, 12, 13, 14, 14, UNSET}, date);
 
         Files.setLastModifiedTime(file, FileTime.from(Instant.parse("1979-12-31T23:59:58Z")));
         date = unsetInts(6);
-        assertCode(ResultCodes.ERR_TIME_CONVERSION, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
+        assertCode(ERR_TIME_CONVERSION, AppUtilsMSVM.nativeGetFileDate(1, win(file), date));
         assertArrayEquals(unsetInts(6), date);
     }
 
@@ -90,12 +91,13 @@ public class FileInfoTest {
     public void unusableArgumentsAreRefusedWithoutAJavaException() throws Exception {
         String file = win(Files.write(scratch.getRoot().toPath().resolve("f.txt"), new byte[1]));
         int[] five = unsetInts(5);
-        for (int selector : new int[] {-1, 3}) assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(selector, file, unsetInts(6)));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(1, file, five));
+        for (int selector : new int[] {-1, 3})
+            assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(selector, file, unsetInts(6)));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(1, file, five));
         assertArrayEquals(unsetInts(5), five);
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(1, null, unsetInts(6)));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileAttributes(file, new int[0]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileAttributesMask(null, new int[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetExecutableType(file, null));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileDate(1, null, unsetInts(6)));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileAttributes(file, new int[0]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileAttributesMask(null, new int[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetExecutableType(file, null));
     }
 }

@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.UNSET;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
@@ -51,7 +52,7 @@ public class IconsTest {
             int rc = what.startsWith("volume") ? AppUtilsMSVM.nativeGetVolumeIcon(path, size, side, side, 0, 0, pixels)
                      : what.startsWith("file") ? AppUtilsMSVM.nativeGetFileIcon(path, size, side, side, 0, 0, pixels)
                      : AppUtilsMSVM.nativeGetExtIcon(path, size, side, side, 0, 0, pixels);
-            assertCode(what, ResultCodes.OK, rc);
+            assertCode(what, OK, rc);
             long colours = Arrays.stream(pixels).distinct().count();
             assertTrue(what + ": an icon, not a blank (" + colours + " colours)", colours > 2);
             for (int p : pixels) assertEquals(what + ": opaque", 0xff, p >>> 24);
@@ -68,7 +69,7 @@ public class IconsTest {
     @Test
     public void writesTheRequestedPixelsAndNothingBeyond() {
         int[] pixels = unsetInts(48 * 48 + 7);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 48, 48, 0, 0, pixels));
+        assertCode(OK, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 48, 48, 0, 0, pixels));
         for (int i = 0; i < 48 * 48; ++i) assertEquals(0xff, pixels[i] >>> 24);
         for (int i = 48 * 48; i < pixels.length; ++i) assertEquals(UNSET, pixels[i]);
     }
@@ -78,19 +79,19 @@ public class IconsTest {
         String file = win(Files.write(scratch.getRoot().toPath().resolve("a.txt"), new byte[1]));
         int[] small = unsetInts(16 * 16);
         // The large file icon is 32 x 32 whatever width and height say.
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileIcon(file, LARGE, 16, 16, 0, 0, small));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 32, 32, 0, 0, small));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetVolumeIcon("C:\\", LARGE, 32, 32, 0, 0, null));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetVolumeIcon(null, LARGE, 16, 16, 0, 0, small));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetFileIcon(file, LARGE, 16, 16, 0, 0, small));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetExtIcon(".txt", LARGE, 32, 32, 0, 0, small));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetVolumeIcon("C:\\", LARGE, 32, 32, 0, 0, null));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetVolumeIcon(null, LARGE, 16, 16, 0, 0, small));
         assertArrayEquals(unsetInts(16 * 16), small);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetFileIcon(file, SMALL, 16, 16, 0, 0, small));
+        assertCode(OK, AppUtilsMSVM.nativeGetFileIcon(file, SMALL, 16, 16, 0, 0, small));
     }
 
     @Test
     public void aMissingPathHasNoIconAndLeavesThePixels() {
         int[] pixels = unsetInts(32 * 32);
         String missing = win(scratch.getRoot().toPath().resolve("missing.txt"));
-        assertCode(ResultCodes.ERR_NO_ICON, AppUtilsMSVM.nativeGetFileIcon(missing, LARGE, 32, 32, 0, 0, pixels));
+        assertCode(ERR_NO_ICON, AppUtilsMSVM.nativeGetFileIcon(missing, LARGE, 32, 32, 0, 0, pixels));
         assertArrayEquals(unsetInts(32 * 32), pixels);
     }
 }

@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.UNSET;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
@@ -49,7 +50,7 @@ public class LaunchTest {
         Path record = scratch.getRoot().toPath().resolve("record.txt");
         String words = "two words, caf\u00e9 \u65e5\u672c";
         int[] appData = unsetInts(6);
-        assertCode(ResultCodes.OK, launch("arg_recorder.exe", "\"arg_recorder.exe\" \"%1\" /x \"%2\"", appData,
+        assertCode(OK, launch("arg_recorder.exe", "\"arg_recorder.exe\" \"%1\" /x \"%2\"", appData,
                                          win(record), words));
         List<String> lines = awaitLines(record);
         assertNotNull("the program wrote no record", lines);
@@ -61,20 +62,20 @@ public class LaunchTest {
     @Test
     public void aWindowIsFoundMovedAndQuit() throws Exception {
         int[] appData = unsetInts(5);
-        assertCode(ResultCodes.OK, launch("gui_app.exe", "\"gui_app.exe\"", appData));
+        assertCode(OK, launch("gui_app.exe", "\"gui_app.exe\"", appData));
         assertNotEquals(0, appData[3]);
-        eventually(ResultCodes.OK, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
+        eventually(OK, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
         int window = appData[0];
         assertNotEquals(0, window);
         for (int action = 1; action <= 4; ++action) {
             appData[0] = 0;
-            assertCode("action " + action, ResultCodes.OK, AppUtilsMSVM.nativeMoveApp(appData, action, 0));
+            assertCode("action " + action, OK, AppUtilsMSVM.nativeMoveApp(appData, action, 0));
             assertEquals(window, appData[0]);
         }
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeMoveApp(appData, 5, 0));
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeQuitApp(appData, 0));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeMoveApp(appData, 5, 0));
+        assertCode(OK, AppUtilsMSVM.nativeQuitApp(appData, 0));
         // Once the program's thread has ended its window is gone for good.
-        eventually(ResultCodes.ERR_NO_MAIN_WINDOW, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
+        eventually(ERR_NO_MAIN_WINDOW, () -> AppUtilsMSVM.nativeVerifyNativeAppData(appData));
         assertEquals(0, appData[0]);
     }
 
@@ -89,15 +90,15 @@ public class LaunchTest {
         };
         for (Object[] c : cases) {
             int[] appData = unsetInts((Integer) c[2]);
-            assertCode(java.util.Arrays.deepToString(c), ResultCodes.ERR_BAD_ARGUMENT,
+            assertCode(java.util.Arrays.deepToString(c), ERR_BAD_ARGUMENT,
                        AppUtilsMSVM.nativeLaunchApp((String) c[0], "", "", (String) c[1], appData, (Integer) c[3],
                                                     (String[]) c[4]));
             assertArrayEquals(unsetInts(appData.length), appData);
         }
         for (int[] record : new int[][] {null, new int[4]}) {
-            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVerifyNativeAppData(record));
-            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeMoveApp(record, 1, 0));
-            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeQuitApp(record, 0));
+            assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVerifyNativeAppData(record));
+            assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeMoveApp(record, 1, 0));
+            assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeQuitApp(record, 0));
         }
     }
 }

@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
 import static COM.vardlow.trovask.rig.Rig.list;
@@ -33,7 +34,7 @@ public class LinksTest {
 
     private static String resolve(String link) {
         String[] resolved = new String[1];
-        assertCode(link, ResultCodes.OK, AppUtilsMSVM.nativeResolveLinkFile(link, resolved, 0));
+        assertCode(link, OK, AppUtilsMSVM.nativeResolveLinkFile(link, resolved, 0));
         return resolved[0];
     }
 
@@ -51,8 +52,8 @@ public class LinksTest {
         Path dir = Files.createDirectory(scratch.getRoot().toPath().resolve("a directory with a long name"));
         String target = win(Files.write(dir.resolve("target document.txt"), new byte[1]));
         String fileLink = win(dir.resolve("file.lnk")), volumeLink = win(dir.resolve("volume.lnk"));
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeCreateFileAlias(target, fileLink, 0));
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeCreateVolumeAlias(target, volumeLink, -1));
+        assertCode(OK, AppUtilsMSVM.nativeCreateFileAlias(target, fileLink, 0));
+        assertCode(OK, AppUtilsMSVM.nativeCreateVolumeAlias(target, volumeLink, -1));
         assertShortFormOf(target, resolve(fileLink));
         assertEquals(resolve(fileLink), resolve(volumeLink));
     }
@@ -61,11 +62,11 @@ public class LinksTest {
     public void whatIsNoLinkResolvesToNothing() throws Exception {
         String text = win(Files.write(scratch.getRoot().toPath().resolve("plain.lnk"), "no link".getBytes("US-ASCII")));
         String[] resolved = {"before"};
-        assertCode(ResultCodes.ERR_OPERATION_FAILED, AppUtilsMSVM.nativeResolveLinkFile(text, resolved, 0));
+        assertCode(ERR_OPERATION_FAILED, AppUtilsMSVM.nativeResolveLinkFile(text, resolved, 0));
         assertEquals("", resolved[0]);
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeResolveLinkFile(text, new String[0], 0));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeCreateFileAlias(null, text, 0));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeCreateVolumeAlias(text, null, 0));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeResolveLinkFile(text, new String[0], 0));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeCreateFileAlias(null, text, 0));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeCreateVolumeAlias(text, null, 0));
     }
 
     @Test
@@ -80,7 +81,7 @@ public class LinksTest {
             results.add(pool.submit((Callable<Void>) () -> {
                 for (int round = 0; round < 20; ++round) {
                     String link = win(own.resolve("l" + round + ".lnk"));
-                    assertCode(ResultCodes.OK, AppUtilsMSVM.nativeCreateFileAlias(target, link, 0));
+                    assertCode(OK, AppUtilsMSVM.nativeCreateFileAlias(target, link, 0));
                     String resolved = resolve(link);
                     // Both names are 8.3 already, so they come back as they are.
                     assertTrue(resolved, resolved.toLowerCase().endsWith("\\t" + id + "\\target" + id + ".txt"));

@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.UNSET;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
@@ -38,16 +39,16 @@ public class MonitorsTest {
     @Test
     public void theMainMonitorFillsOneRecord() {
         int[] info = unsetInts(20);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetMainMonitorInfo(info));
+        assertCode(OK, AppUtilsMSVM.nativeGetMainMonitorInfo(info));
         assertRecord(info, 0);
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetMainMonitorInfo(new int[19]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetMainMonitorInfo(null));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetMainMonitorInfo(new int[19]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeGetMainMonitorInfo(null));
     }
 
     @Test
     public void allMonitorsReportsTheMainOneAndLeavesTheRestAlone() {
         int[] info = unsetInts(60), count = unsetInts(1);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeGetAllMonitorInfo(info, 3, count));
+        assertCode(OK, AppUtilsMSVM.nativeGetAllMonitorInfo(info, 3, count));
         assertEquals(1, count[0]);
         assertRecord(info, 0);
         assertArrayEquals(unsetInts(40), Arrays.copyOfRange(info, 20, 60));
@@ -69,7 +70,7 @@ public class MonitorsTest {
         for (Object[] c : cases) {
             int[] count = c[2] == null ? null : unsetInts(((int[]) c[2]).length);
             int[] info = c[0] == null ? null : unsetInts(((int[]) c[0]).length);
-            assertCode(Arrays.deepToString(c), ResultCodes.ERR_BAD_ARGUMENT,
+            assertCode(Arrays.deepToString(c), ERR_BAD_ARGUMENT,
                        AppUtilsMSVM.nativeGetAllMonitorInfo(info, (Integer) c[1], count));
             if (info != null) assertArrayEquals(unsetInts(info.length), info);
             if (count != null) assertArrayEquals(unsetInts(count.length), count);

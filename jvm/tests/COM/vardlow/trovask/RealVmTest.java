@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.list;
 import static COM.vardlow.trovask.rig.Rig.win;
@@ -75,7 +76,7 @@ public class RealVmTest {
         String[] name = new String[1];
         Map<String, Integer> found = new java.util.LinkedHashMap<>();
         long before = collections();
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\*", handle, attributes, name));
+        assertCode(OK, AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\*", handle, attributes, name));
         int rc;
         do {
             found.put(name[0], attributes[0]);
@@ -84,9 +85,9 @@ public class RealVmTest {
             System.gc();
             attributes = Rig.unsetInts(1);
             name = new String[1];
-        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == ResultCodes.OK);
-        assertCode(ResultCodes.ERR_NO_MORE_FILES, rc);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeFindClose(handle[0]));
+        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == OK);
+        assertCode(ERR_NO_MORE_FILES, rc);
+        assertCode(OK, AppUtilsMSVM.nativeFindClose(handle[0]));
         assertTrue("the VM collected", collections() > before);
         assertEquals(expected, found);
     }
@@ -127,7 +128,7 @@ public class RealVmTest {
         Path dir = directoryOf("jit", 3);
         String pattern = win(dir) + "\\*";
         for (int i = 0; i < 20000; ++i) {
-            assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindClose(0));
+            assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeFindClose(0));
             if (i % 50 == 0) assertEquals(5, list(pattern).size());
         }
     }

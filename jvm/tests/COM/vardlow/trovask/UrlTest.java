@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
 import static COM.vardlow.trovask.rig.Rig.awaitLines;
@@ -33,7 +34,7 @@ public class UrlTest {
 
     @Rule public TemporaryFolder scratch = new TemporaryFolder();
 
-    private final String scheme = "trvkrigscheme" + Long.toHexString(ThreadLocalRandom.current().nextLong() & 0xffffffffL);
+    private final String scheme = "trvkrigscheme" + Integer.toHexString(ThreadLocalRandom.current().nextInt());
     private Path record;
 
     @Before
@@ -54,7 +55,7 @@ public class UrlTest {
     public void theShellOpensTheUrlInTheChosenShowMode() throws Exception {
         String url = scheme + ":/the page?x=1&y=caf\u00e9";
         String temp = win(Files.createDirectory(scratch.getRoot().toPath().resolve("temp"))) + "\\";
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeLaunchURL(url, temp, 4, new Object()));
+        assertCode(OK, AppUtilsMSVM.nativeLaunchURL(url, temp, 4, new Object()));
         List<String> lines = awaitLines(record);
         assertNotNull("the scheme's program did not run", lines);
         assertEquals(String.valueOf(SW_SHOWMAXIMIZED), lines.get(1));
@@ -73,7 +74,7 @@ public class UrlTest {
             assertNotNull("the DDE server did not start", awaitLines(items.resolveSibling("items.txt.ready")));
             String url = scheme + ":/page with \"quotes\"";
             String temp = win(Files.createDirectory(scratch.getRoot().toPath().resolve("temp"))) + "\\";
-            assertCode(ResultCodes.OK, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, new Object()));
+            assertCode(OK, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, new Object()));
         } finally {
             Files.createFile(stop);
             assertTrue(browser.waitFor(30, TimeUnit.SECONDS));
@@ -88,9 +89,9 @@ public class UrlTest {
     @Test
     public void missingArgumentsAreRefusedBeforeAnythingRuns() throws Exception {
         String url = scheme + ":/x", temp = win(scratch.getRoot().toPath()) + "\\";
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(null, temp, 1, new Object()));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(url, null, 1, new Object()));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, null));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(null, temp, 1, new Object()));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(url, null, 1, new Object()));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeLaunchURL(url, temp, 1, null));
         Thread.sleep(200);
         assertTrue("nothing ran", !Files.exists(record));
     }

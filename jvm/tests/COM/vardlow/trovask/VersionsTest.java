@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import static COM.vardlow.trovask.ResultCodes.*;
 import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
 import static COM.vardlow.trovask.rig.Rig.win;
@@ -31,13 +32,13 @@ public class VersionsTest {
 
     private static int start(String path) {
         int handle = AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(path);
-        assertTrue(path + ": handle " + handle, handle != 0 && handle != ResultCodes.ERR_BAD_ARGUMENT);
+        assertTrue(path + ": handle " + handle, handle != 0 && handle != ERR_BAD_ARGUMENT);
         return handle;
     }
 
     private static String value(int handle, String name) {
         String[] value = new String[1];
-        assertCode(name, ResultCodes.OK, AppUtilsMSVM.nativeVIPVerQueryValue(handle, name, value));
+        assertCode(name, OK, AppUtilsMSVM.nativeVIPVerQueryValue(handle, name, value));
         return value[0];
     }
 
@@ -52,18 +53,18 @@ public class VersionsTest {
         assertEquals("a long value is cut to the buffer", cut.toString(), value(handle, "Long"));
 
         String[] out = {"kept"};
-        assertCode(ResultCodes.ERR_VERSION_VALUE, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "Missing", out));
+        assertCode(ERR_VERSION_VALUE, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "Missing", out));
         assertEquals("kept", out[0]);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
+        assertCode(OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
     }
 
     @Test
     public void filesWithoutAResourceGiveNoHandle() {
         assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(win(Rig.bin("missing.dll"))));
         assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(win(Rig.bin("rig-java"))));
-        assertEquals(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(null));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPVerQueryValue(0, "CompanyName", new String[1]));
-        assertCode(ResultCodes.ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(0));
+        assertEquals(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(null));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPVerQueryValue(0, "CompanyName", new String[1]));
+        assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(0));
     }
 
     /** Blocks are independent: eight threads each hold their own, with a collection in between. */
@@ -79,9 +80,9 @@ public class VersionsTest {
                     assertNotEquals(a, b);
                     if (round % 10 == 0) System.gc();
                     assertEquals("Vardlow Fixtures", value(a, "CompanyName"));
-                    assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(b));
+                    assertCode(OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(b));
                     assertEquals("1.2.3.4", value(a, "FileVersion"));
-                    assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(a));
+                    assertCode(OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(a));
                 }
                 return null;
             }));
@@ -94,9 +95,9 @@ public class VersionsTest {
     public void aValueOfTheSystemDll() {
         int handle = start("C:\\windows\\system32\\kernel32.dll");
         String[] value = new String[2];
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "FileVersion", value));
+        assertCode(OK, AppUtilsMSVM.nativeVIPVerQueryValue(handle, "FileVersion", value));
         assertTrue(value[0], value[0].matches("[0-9]+\\.[0-9]+.*"));
         assertNull(value[1]);
-        assertCode(ResultCodes.OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
+        assertCode(OK, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(handle));
     }
 }
