@@ -27,3 +27,5 @@ run open-with .txt || true
 run open-with .ini
 run verbs 'C:\windows\system32\notepad.exe'
 run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'
+echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample 'C:\windows' "$BUILD_DIR/demo/example-txt.png"

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what the build and the tests need on Debian 12, once: the mingw-w64
 # i686 cross compiler, 32-bit Wine, CMake, a JDK, JUnit 4, GoogleTest's sources
-# and stb's image writer (the demo's PNG files).
+# and stb's image writer (the demo's PNG files); for the real-VM rig, Wine's
+# 32-bit winegcc and gcc -m32 (the rig's i386 JVM itself is fetched into the
+# build tree by the build, never installed).
 # Quick and silent when everything is there already.
 set -euo pipefail
 
@@ -15,6 +17,8 @@ command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
 [ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
+dpkg -s wine32-tools:i386 >/dev/null 2>&1 || missing+=(wine32-tools:i386)
+dpkg -s gcc-multilib >/dev/null 2>&1 || missing+=(gcc-multilib)
 
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 

@@ -1,0 +1,48 @@
+# Writes the rig's generated tables (run at build time):
+#  - natives.h: RIG_NATIVE(name, jniArgBytes, "signature") for every line of
+#    src/natives.inc, the signature read from the javac-generated JNI header;
+#  - jni_slots.h: JNI_SLOT(name) for every slot of JNIEnv's function table,
+#    in order, read from jni.h;
+#  - java/COM/vardlow/trovask/rig/Natives.java: the natives the rig binds.
+# Usage: cmake -DNATIVES=.. -DJNI_HEADER=.. -DJNI_H=.. -DOUT_DIR=.. -P generate.cmake
+cmake_minimum_required(VERSION 3.20)
+file(STRINGS ${NATIVES} lines REGEX "^NATIVE\\(")
+file(READ ${JNI_HEADER} header)
+set(natives "// Generated from src/natives.inc and the JNI header of AppUtilsMSVM.\n")
+set(bound "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^NATIVE\\(([A-Za-z0-9_]+), *([0-9]+)\\).*" "\\1;\\2" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 bytes)
+  if(NOT header MATCHES "Method: +${name}\n \\* Signature: ([^\n]+)\n")
+    message(FATAL_ERROR "${name} is listed in natives.inc but AppUtilsMSVM declares no such native")
+  endif()
+  string(APPEND natives "RIG_NATIVE(${name}, ${bytes}, \"${CMAKE_MATCH_1}\")\n")
+  string(APPEND bound "        \"${name}\",\n")
+endforeach()
+
+file(READ ${JNI_H} jni)
+string(REGEX MATCH "struct JNINativeInterface_ {[^}]*};" table "${jni}")
+string(REGEX MATCHALL "void \\*reserved[0-9]+|JNICALL \\*[A-Za-z0-9_]+\\)" slots "${table}")
+set(slot_list "// Generated from jni.h: the slots of JNIEnv's function table, in order.\n")
+foreach(slot IN LISTS slots)
+  string(REGEX REPLACE "^(void \\*|JNICALL \\*)([A-Za-z0-9_]+).*" "\\2" slot "${slot}")
+  string(APPEND slot_list "JNI_SLOT(${slot})\n")
+endforeach()
+
+set(natives_java "// Generated from src/natives.inc.\npackage COM.vardlow.trovask.rig;\n\n")
+string(APPEND natives_java "/** The natives of AppUtilsMSVM that the library exports and the rig binds. */\n")
+string(APPEND natives_java "public final class Natives {\n    private Natives() {}\n\n")
+string(APPEND natives_java "    private static final java.util.Set<String> BOUND = new java.util.HashSet<>(java.util.Arrays.asList(\n")
+string(APPEND natives_java "${bound}        \"\"));\n\n")
+string(APPEND natives_java "    public static boolean bound(String name) {\n        return BOUND.contains(name);\n    }\n}\n")
+
+# Rewrite only on change so the host rebuilds only when a table changed.
+function(write_if_changed path text)
+  file(WRITE ${path}.tmp "${text}")
+  file(COPY_FILE ${path}.tmp ${path} ONLY_IF_DIFFERENT)
+endfunction()
+write_if_changed(${OUT_DIR}/natives.h "${natives}")
+write_if_changed(${OUT_DIR}/jni_slots.h "${slot_list}")
+file(MAKE_DIRECTORY ${OUT_DIR}/java/COM/vardlow/trovask/rig)
+write_if_changed(${OUT_DIR}/java/COM/vardlow/trovask/rig/Natives.java "${natives_java}")

@@ -1,0 +1,444 @@
+/* The rig: a 32-bit Winelib process that runs a real i386 HotSpot and binds
+ * the natives of AppUtilsMSVM to trovaskSN.dll, as a Win32 VM would.
+ *
+ *   rig.exe.so --jdk DIR --dll PATH --libdir DIR [VM options] MainClass [args]
+ *
+ * The process holds both worlds: Linux libraries (libjvm.so, loaded with
+ * dlopen) and Wine's Win32 (the DLL, loaded with LoadLibraryA). Linux i386
+ * JNI is cdecl and Win32 JNI is stdcall, so the VM gets cdecl forwarders to
+ * the DLL's stdcall exports, and the DLL gets a JNIEnv whose table holds
+ * stdcall forwarders to the VM's functions. Three fixes make HotSpot and Wine
+ * share the process; each is marked "Fix n" below.
+ */
+#define _GNU_SOURCE /* dlinfo */
+#include <windows.h>
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <errno.h>
+#include <jni.h>
+#include <link.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#define RIG_JNI_VERSION JNI_VERSION_1_8
+
+static const char* jdkDir;
+static const char* dllPath;
+static const char* libDir;
+
+static void die(const char* fmt, ...) __attribute__((noreturn, format(printf, 1, 2)));
+static void die(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    fputs("rig: ", stderr);
+    vfprintf(stderr, fmt, args);
+    fputc('\n', stderr);
+    va_end(args);
+    fflush(stderr);
+    ExitProcess(2);
+}
+
+/* --- The DLL's JNIEnv ----------------------------------------------------
+ * A JNIEnv is a pointer to a table pointer. The DLL's env of a thread is a
+ * RigEnv whose table forwards to the VM's env of the same thread. */
+typedef struct {
+    const void* const* table;
+    JNIEnv* vm;
+} RigEnv;
+
+/* stdcall for the DLL; the DLL keeps the stack 4-byte aligned only, while
+ * the VM's code is compiled for 16. */
+#define WIN_JNI __attribute__((stdcall, force_align_arg_pointer))
+#define EXPAND(...) __VA_ARGS__
+
+#define JNI_FUNCTION(type, name, params, args)                                \
+    static type WIN_JNI win##name(JNIEnv* rigEnv, EXPAND params)              \
+    {                                                                         \
+        JNIEnv* env = ((RigEnv*)rigEnv)->vm;                                  \
+        return (*env)->name(env, EXPAND args);                                \
+    }
+#include "jni_functions.inc"
+#undef JNI_FUNCTION
+
+/* Any other slot: the library is not meant to call it, so stop loudly. */
+#define JNI_SLOT(name)                                                        \
+    static void WIN_JNI missing##name(void)                                   \
+    {                                                                         \
+        die("trovaskSN.dll called JNI function %s, which the rig does not forward", #name); \
+    }
+#include "jni_slots.h"
+#undef JNI_SLOT
+
+#define TABLE_SLOTS (sizeof(struct JNINativeInterface_) / sizeof(void*))
+static const void* winTable[TABLE_SLOTS];
+
+static void fillWinTable(void)
+{
+    size_t n = 0;
+#define JNI_SLOT(name) winTable[n++] = (const void*)missing##name;
+#include "jni_slots.h"
+#undef JNI_SLOT
+    if (n != TABLE_SLOTS) die("jni.h lists %zu slots but its table has %zu", n, (size_t)TABLE_SLOTS);
+#define JNI_FUNCTION(type, name, params, args) \
+    winTable[offsetof(struct JNINativeInterface_, name) / sizeof(void*)] = (const void*)win##name;
+#include "jni_functions.inc"
+#undef JNI_FUNCTION
+}
+
+/* One per thread, made on the thread's first call into the DLL; the VM's
+ * env of a thread never changes. */
+static __thread RigEnv threadEnv;
+
+static JNIEnv* winEnv(JNIEnv* vmEnv)
+{
+    if (!threadEnv.table) {
+        threadEnv.vm = vmEnv;
+        threadEnv.table = winTable;
+    }
+    return (JNIEnv*)&threadEnv;
+}
+
+/* --- The natives ----------------------------------------------------------
+ * Each native's forwarder takes the arguments after (env, class) as one
+ * block of their size: on i386 a struct argument lies on the stack exactly
+ * as the separate arguments would, under both conventions. */
+#define RIG_NATIVE(name, bytes, signature)                                    \
+    typedef struct { char bytes_[(bytes) - 8]; } Args_##name;                 \
+    static jint (__attribute__((stdcall)) *dll_##name)(JNIEnv*, jclass, Args_##name); \
+    static jint JNICALL vm_##name(JNIEnv* env, jclass cls, Args_##name args)  \
+    {                                                                         \
+        return dll_##name(winEnv(env), cls, args);                            \
+    }
+#include "natives.h"
+#undef RIG_NATIVE
+
+typedef struct {
+    const char* name;
+    const char* signature;
+    int bytes;
+    void** dllEntry;
+    void* forwarder;
+} RigNative;
+
+static RigNative natives[] = {
+#define RIG_NATIVE(name, bytes, signature) {#name, signature, bytes, (void**)&dll_##name, (void*)vm_##name},
+#include "natives.h"
+#undef RIG_NATIVE
+};
+#define NATIVE_COUNT (sizeof natives / sizeof natives[0])
+
+/* The bytes a Win32 VM pushes for a static native of this signature. */
+static int argumentBytes(const char* signature)
+{
+    int bytes = 8; /* env, class */
+    for (const char* p = signature + 1; *p && *p != ')'; ++p) {
+        int array = 0;
+        while (*p == '[') ++p, array = 1;
+        if (*p == 'L') p = strchr(p, ';');
+        bytes += (!array && (*p == 'J' || *p == 'D')) ? 8 : 4;
+    }
+    return bytes;
+}
+
+static jint bindFailed(JNIEnv* env, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+static jint bindFailed(JNIEnv* env, const char* fmt, ...)
+{
+    char message[512];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(message, sizeof message, fmt, args);
+    va_end(args);
+    jclass error = (*env)->FindClass(env, "java/lang/UnsatisfiedLinkError");
+    if (error) (*env)->ThrowNew(env, error, message);
+    return JNI_ERR;
+}
+
+static void toDosPath(const char* unixPath, char* out, size_t size)
+{
+    snprintf(out, size, "Z:%s", unixPath);
+    for (char* p = out; *p; ++p)
+        if (*p == '/') *p = '\\';
+}
+
+/* RIG_FAULT_TEST set: a fault in Win32 code on a Java thread, which the smoke
+ * test expects reported (fix 3) rather than the process silently killed. */
+static void faultTest(void)
+{
+    void(WINAPI * move)(void*, const void*, SIZE_T) =
+        (void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "RtlMoveMemory");
+    move((void*)16, "x", 1);
+}
+
+/* Called by the stub's JNI_OnLoad, on the thread loading the class. */
+static jint JNICALL bindNatives(JavaVM* vm)
+{
+    if (getenv("RIG_FAULT_TEST")) faultTest();
+    JNIEnv* env;
+    if ((*vm)->GetEnv(vm, (void**)&env, RIG_JNI_VERSION) != JNI_OK) return JNI_ERR;
+    jclass cls = (*env)->FindClass(env, "COM/vardlow/trovask/AppUtilsMSVM");
+    if (!cls) return JNI_ERR;
+
+    char dosPath[MAX_PATH];
+    toDosPath(dllPath, dosPath, sizeof dosPath);
+    HMODULE dll = LoadLibraryA(dosPath);
+    if (!dll) return bindFailed(env, "rig: LoadLibraryA(%s) failed with error %lu", dosPath, GetLastError());
+
+    JNINativeMethod methods[NATIVE_COUNT];
+    for (size_t i = 0; i < NATIVE_COUNT; ++i) {
+        RigNative* n = &natives[i];
+        int expected = argumentBytes(n->signature);
+        if (n->bytes != expected)
+            return bindFailed(env, "rig: natives.inc gives %s %d argument bytes, its signature %s takes %d",
+                              n->name, n->bytes, n->signature, expected);
+        char symbol[160];
+        snprintf(symbol, sizeof symbol, "_Java_COM_vardlow_trovask_AppUtilsMSVM_%s@%d", n->name, n->bytes);
+        *n->dllEntry = (void*)GetProcAddress(dll, symbol);
+        if (!*n->dllEntry) return bindFailed(env, "rig: %s exports no %s", dosPath, symbol);
+        methods[i].name = (char*)n->name;
+        methods[i].signature = (char*)n->signature;
+        methods[i].fnPtr = n->forwarder;
+    }
+    /* On a mismatch the VM leaves its own NoSuchMethodError pending. */
+    if ((*env)->RegisterNatives(env, cls, methods, NATIVE_COUNT) != 0) return JNI_ERR;
+    return RIG_JNI_VERSION;
+}
+
+/* --- Fix 2: every thread the VM starts is a Win32 thread --------------------
+ * HotSpot starts its threads with pthread_create; such a thread would share
+ * its creator's Win32 thread block, and two of them in the DLL at once
+ * crash. libjvm's import of pthread_create is pointed at this instead. */
+typedef struct {
+    void* (*start)(void*);
+    void* arg;
+    pthread_t self;
+    HANDLE ready;
+} ThreadStart;
+
+static DWORD WINAPI javaThread(void* param)
+{
+    ThreadStart* s = param;
+    void* (*start)(void*) = s->start;
+    void* arg = s->arg;
+    s->self = pthread_self();
+    SetEvent(s->ready); /* s dies with the creator's frame from here on */
+    start(arg);
+    return 0;
+}
+
+static int win32PthreadCreate(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
+{
+    size_t stack = 0;
+    if (attr) pthread_attr_getstacksize(attr, &stack);
+    ThreadStart s = {start, arg, 0, CreateEventA(NULL, TRUE, FALSE, NULL)};
+    if (!s.ready) return EAGAIN;
+    HANDLE h = CreateThread(NULL, stack, javaThread, &s, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+    if (!h) {
+        CloseHandle(s.ready);
+        return EAGAIN;
+    }
+    WaitForSingleObject(s.ready, INFINITE);
+    CloseHandle(s.ready);
+    CloseHandle(h);
+    *thread = s.self;
+    return 0;
+}
+
+/* glibc relocates some dynamic entries in place and not others: a value
+ * below the load address is still an offset. */
+static uintptr_t dynamicAddress(const struct link_map* map, uintptr_t value)
+{
+    return value < map->l_addr ? map->l_addr + value : value;
+}
+
+static int redirectImport(void* library, const char* symbol, void* replacement)
+{
+    struct link_map* map;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0) return 0;
+    const Elf32_Sym* symbols = NULL;
+    const char* strings = NULL;
+    const Elf32_Rel* tables[2] = {NULL, NULL};
+    size_t sizes[2] = {0, 0};
+    for (const Elf32_Dyn* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
+        switch (d->d_tag) {
+        case DT_SYMTAB: symbols = (const Elf32_Sym*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_STRTAB: strings = (const char*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_JMPREL: tables[0] = (const Elf32_Rel*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_PLTRELSZ: sizes[0] = d->d_un.d_val; break;
+        case DT_REL: tables[1] = (const Elf32_Rel*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_RELSZ: sizes[1] = d->d_un.d_val; break;
+        }
+    }
+    if (!symbols || !strings) return 0;
+    long page = sysconf(_SC_PAGESIZE);
+    int redirected = 0;
+    for (int t = 0; t < 2; ++t) {
+        for (size_t i = 0; tables[t] && i < sizes[t] / sizeof(Elf32_Rel); ++i) {
+            const Elf32_Rel* r = &tables[t][i];
+            int type = ELF32_R_TYPE(r->r_info);
+            if (type != R_386_JMP_SLOT && type != R_386_GLOB_DAT) continue;
+            if (strcmp(strings + symbols[ELF32_R_SYM(r->r_info)].st_name, symbol) != 0) continue;
+            void** slot = (void**)(map->l_addr + r->r_offset);
+            void* start = (void*)((uintptr_t)slot & ~(uintptr_t)(page - 1));
+            /* The slot may be behind RELRO protection. */
+            if (mprotect(start, page, PROT_READ | PROT_WRITE) != 0) return 0;
+            *slot = replacement;
+            ++redirected;
+        }
+    }
+    return redirected;
+}
+
+/* --- Fix 3: Win32 faults reach Wine -------------------------------------
+ * Wine turns a fault into a Win32 exception on the alternate signal stack;
+ * HotSpot's handlers, which pass faults not their own on to Wine's, must
+ * run there too. */
+static void runFaultHandlersOnAltStack(void)
+{
+    static const int signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+    for (size_t i = 0; i < sizeof signals / sizeof signals[0]; ++i) {
+        struct sigaction action;
+        if (sigaction(signals[i], NULL, &action) != 0) die("sigaction(%d) failed", signals[i]);
+        action.sa_flags |= SA_ONSTACK;
+        if (sigaction(signals[i], &action, NULL) != 0) die("sigaction(%d) failed", signals[i]);
+    }
+}
+
+/* A real crash in the DLL: say what and where instead of a debugger dump. */
+static LONG WINAPI reportCrash(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* e = info->ExceptionRecord;
+    char module[MAX_PATH] = "?";
+    HMODULE owner;
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           (LPCSTR)e->ExceptionAddress, &owner))
+        GetModuleFileNameA(owner, module, sizeof module);
+    fprintf(stderr, "rig: unhandled exception 0x%08lx at %p in %s\n", e->ExceptionCode, e->ExceptionAddress,
+            module);
+    fflush(stderr);
+    ExitProcess(3);
+}
+
+/* --- The VM -------------------------------------------------------------- */
+static void JNICALL vmExit(jint code)
+{
+    fflush(stdout);
+    fflush(stderr);
+    ExitProcess(code);
+}
+
+static void JNICALL vmAbort(void)
+{
+    fputs("rig: the VM aborted\n", stderr);
+    vmExit(134);
+}
+
+typedef struct {
+    int argc;
+    char** argv;
+} Command;
+
+static DWORD WINAPI runVm(void* param)
+{
+    Command* cmd = param;
+    char path[4096];
+    snprintf(path, sizeof path, "%s/lib/server/libjvm.so", jdkDir);
+    void* jvm = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
+    if (!jvm) die("cannot load the VM: %s", dlerror());
+    if (!redirectImport(jvm, "pthread_create", (void*)win32PthreadCreate))
+        die("cannot redirect pthread_create in %s", path);
+
+    /* The stub that System.loadLibrary("trovaskSN") finds; the VM's own
+     * dlopen of the same file gets this same, attached, copy. */
+    snprintf(path, sizeof path, "%s/libtrovaskSN.so", libDir);
+    void* stub = dlopen(path, RTLD_NOW);
+    void (*attach)(jint(JNICALL*)(JavaVM*)) = stub ? dlsym(stub, "trovaskRigAttach") : NULL;
+    if (!attach) die("cannot load the stub %s: %s", path, dlerror());
+    attach(bindNatives);
+
+    /* VM options: the rig's own, then those before the main class. */
+    JavaVMOption options[64];
+    int n = 0;
+    static char libraryPath[4200];
+    snprintf(libraryPath, sizeof libraryPath, "-Djava.library.path=%s", libDir);
+    options[n++].optionString = libraryPath;
+    options[n].optionString = "exit";
+    options[n++].extraInfo = (void*)vmExit;
+    options[n].optionString = "abort";
+    options[n++].extraInfo = (void*)vmAbort;
+    int i = 0;
+    static char classPath[8192];
+    for (; i < cmd->argc && cmd->argv[i][0] == '-'; ++i) {
+        if (n == 64) die("too many VM options");
+        if (strcmp(cmd->argv[i], "-cp") == 0 && i + 1 < cmd->argc) {
+            snprintf(classPath, sizeof classPath, "-Djava.class.path=%s", cmd->argv[++i]);
+            options[n++].optionString = classPath;
+        } else {
+            options[n++].optionString = cmd->argv[i];
+        }
+    }
+    if (i == cmd->argc) die("no main class given");
+
+    jint (*createVm)(JavaVM**, void**, void*) = dlsym(jvm, "JNI_CreateJavaVM");
+    if (!createVm) die("libjvm.so has no JNI_CreateJavaVM");
+    JavaVMInitArgs init = {RIG_JNI_VERSION, n, options, JNI_FALSE};
+    JavaVM* vm;
+    JNIEnv* env;
+    if (createVm(&vm, (void**)&env, &init) != JNI_OK) die("JNI_CreateJavaVM failed");
+    runFaultHandlersOnAltStack();
+
+    char mainClass[512];
+    snprintf(mainClass, sizeof mainClass, "%s", cmd->argv[i++]);
+    for (char* p = mainClass; *p; ++p)
+        if (*p == '.') *p = '/';
+    jclass cls = (*env)->FindClass(env, mainClass);
+    jmethodID main = cls ? (*env)->GetStaticMethodID(env, cls, "main", "([Ljava/lang/String;)V") : NULL;
+    jobjectArray args = NULL;
+    if (main) {
+        args = (*env)->NewObjectArray(env, cmd->argc - i, (*env)->FindClass(env, "java/lang/String"), NULL);
+        for (int a = 0; args && a < cmd->argc - i; ++a)
+            (*env)->SetObjectArrayElement(env, args, a, (*env)->NewStringUTF(env, cmd->argv[i + a]));
+    }
+    if (args) (*env)->CallStaticVoidMethod(env, cls, main, args);
+    DWORD code = 0;
+    if ((*env)->ExceptionCheck(env)) {
+        (*env)->ExceptionDescribe(env);
+        code = 1;
+    }
+    (*vm)->DestroyJavaVM(vm);
+    return code;
+}
+
+int main(int argc, char** argv)
+{
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--jdk") == 0) jdkDir = argv[i + 1];
+        else if (strcmp(argv[i], "--dll") == 0) dllPath = argv[i + 1];
+        else if (strcmp(argv[i], "--libdir") == 0) libDir = argv[i + 1];
+        else break;
+    }
+    if (!jdkDir || !dllPath || !libDir)
+        die("usage: rig --jdk DIR --dll PATH --libdir DIR [VM options] MainClass [args]");
+    setvbuf(stdout, NULL, _IONBF, 0);
+    SetUnhandledExceptionFilter(reportCrash);
+    fillWinTable();
+
+    /* Fix 1: not on Wine's main thread, whose stack HotSpot would size from
+     * the Linux initial stack that Wine does not run it on. */
+    Command cmd = {argc - i, argv + i};
+    HANDLE vmThread = CreateThread(NULL, 8 << 20, runVm, &cmd, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+    if (!vmThread) die("CreateThread failed with error %lu", GetLastError());
+    WaitForSingleObject(vmThread, INFINITE);
+    DWORD code = 1;
+    GetExitCodeThread(vmThread, &code);
+    return (int)code;
+}

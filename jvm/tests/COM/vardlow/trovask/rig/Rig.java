@@ -1,0 +1,99 @@
+package COM.vardlow.trovask.rig;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assume.assumeTrue;
+
+import COM.vardlow.trovask.AppUtilsMSVM;
+import COM.vardlow.trovask.ResultCodes;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.LinkedHashMap;
+import java.util.Map;
+
+/** What the rig's Java tests share: paths across the two worlds, codes, searches. */
+public final class Rig {
+    private Rig() {}
+
+    /** The value the tests preset output elements with, to see what was written. */
+    public static final int UNSET = 0x5a5a5a5a;
+
+    /** The Win32 path of a Linux path: Wine's drive Z: is the Linux root. */
+    public static String win(Path path) {
+        return "Z:" + path.toAbsolutePath().toString().replace('/', '\\');
+    }
+
+    /** A file of the build's bin/: the DLLs and the test fixtures. */
+    public static Path bin(String name) {
+        return java.nio.file.Paths.get(System.getProperty("trovask.bin"), name);
+    }
+
+    /** Waits, with a generous bound, for another process to write a file whole; null if it never does. */
+    public static List<String> awaitLines(Path file) throws IOException, InterruptedException {
+        for (long end = System.nanoTime() + 20_000_000_000L; System.nanoTime() < end; Thread.sleep(20))
+            if (Files.exists(file)) return Files.readAllLines(file, java.nio.charset.StandardCharsets.UTF_8);
+        return null;
+    }
+
+    /** Wine's reg.exe in the rig's own prefix: the registry fixtures of a test. */
+    public static void reg(String... args) throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>(Arrays.asList("wine", "reg"));
+        command.addAll(Arrays.asList(args));
+        // Never a pipe: Wine's services would inherit it and hold it open.
+        Process reg = new ProcessBuilder(command).redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                          .redirectError(ProcessBuilder.Redirect.DISCARD).start();
+        assertEquals("wine reg " + command, 0, reg.waitFor());
+    }
+
+    /** Sets the default value of HKEY_CLASSES_ROOT\key. */
+    public static void setClassesValue(String key, String value) throws IOException, InterruptedException {
+        reg("add", "HKCR\\" + key, "/ve", "/d", value, "/f");
+    }
+
+    public static void deleteClassesKey(String key) throws IOException, InterruptedException {
+        reg("delete", "HKCR\\" + key, "/f");
+    }
+
+    public static boolean bound(String name) {
+        return Natives.bound(name);
+    }
+
+    /** Skips a test of a native that the library does not export yet. */
+    public static void assumeBound(String... natives) {
+        for (String n : natives) assumeTrue(n + " is not in natives.inc yet", Natives.bound(n));
+    }
+
+    public static void assertCode(int expected, int actual) {
+        assertEquals(ResultCodes.describe(expected), ResultCodes.describe(actual));
+    }
+
+    public static void assertCode(String what, int expected, int actual) {
+        assertEquals(what, ResultCodes.describe(expected), ResultCodes.describe(actual));
+    }
+
+    public static int[] unsetInts(int length) {
+        int[] values = new int[length];
+        java.util.Arrays.fill(values, UNSET);
+        return values;
+    }
+
+    /** Every entry of one search, name to attributes in the order found; closes the search. */
+    public static Map<String, Integer> list(String pattern) {
+        Map<String, Integer> entries = new LinkedHashMap<>();
+        int[] handle = unsetInts(1), attributes = unsetInts(1);
+        String[] name = new String[1];
+        int rc = AppUtilsMSVM.nativeFindFirstFile(pattern, handle, attributes, name);
+        if (rc == ResultCodes.ERR_NO_MATCH) return entries;
+        assertCode(pattern, ResultCodes.OK, rc);
+        do {
+            entries.put(name[0], attributes[0]);
+            name[0] = null;
+        } while ((rc = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name)) == ResultCodes.OK);
+        assertCode(pattern, ResultCodes.ERR_NO_MORE_FILES, rc);
+        assertCode(pattern, ResultCodes.OK, AppUtilsMSVM.nativeFindClose(handle[0]));
+        return entries;
+    }
+}
