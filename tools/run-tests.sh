@@ -6,4 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 wine_prefix_up
 wine_server_up
 trap wine_server_down EXIT
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${TROVASK_TEST_JOBS:-$(nproc)}" "$@"
+# A test that fails is run once more: under load Wine very rarely kills a
+# process while it exits (seen once in hundreds of runs, after every test in
+# it had passed). A test that fails twice fails the run; CTest's output names
+# every test that needed the second run.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${TROVASK_TEST_JOBS:-$(nproc)}" --repeat until-pass:2 "$@"
