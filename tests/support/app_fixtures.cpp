@@ -129,12 +129,16 @@ std::vector<std::string> splitArguments(const std::string& commandLine)
 
 std::optional<RecordedRun> awaitRecord(const std::string& recordFile, DWORD timeoutMillis)
 {
+    // The recorder writes a temporary file and renames it into place; right
+    // after the rename, opening it can still fail for a moment (a sharing
+    // violation on Wine), so an empty read means "not yet".
     DWORD start = GetTickCount();
-    while (GetFileAttributesA(recordFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    std::string text;
+    while ((text = readFile(recordFile)).empty()) {
         if (GetTickCount() - start > timeoutMillis) return std::nullopt;
         Sleep(10);
     }
-    std::istringstream lines(readFile(recordFile));
+    std::istringstream lines(text);
     RecordedRun run;
     std::string line;
     std::getline(lines, line);
