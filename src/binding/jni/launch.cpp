@@ -20,9 +20,12 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchApp(
     if (argCount < 0) return errBadArgument;
     if (argCount > 0 && !hasLength(env, args, argCount)) return errBadArgument;
 
-    char path[kPathBufferSize];
+    // Every string is taken in, in parameter order, the unused ones too.
+    char path[kPathBufferSize], unused1[kPathBufferSize], unused2[kPathBufferSize];
     char templateText[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, appPath, path, sizeof path)) return rc;
+    if (ResultCode rc = javaStringToBuffer(env, reserved1, unused1, sizeof unused1)) return rc;
+    if (ResultCode rc = javaStringToBuffer(env, reserved2, unused2, sizeof unused2)) return rc;
     if (ResultCode rc = javaStringToBuffer(env, commandTemplate, templateText, sizeof templateText)) return rc;
 
     StringListGuard list;

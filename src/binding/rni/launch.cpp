@@ -17,9 +17,12 @@ RNI_NATIVE(nativeLaunchApp)(void*, RniString* appPath, RniString* reserved1, Rni
     if (argCount < 0) return errBadArgument;
     if (argCount > 0 && !hasLength(args, argCount)) return errBadArgument;
 
-    char path[kPathBufferSize];
+    // Every string is taken in, in parameter order, the unused ones too.
+    char path[kPathBufferSize], unused1[kPathBufferSize], unused2[kPathBufferSize];
     char templateText[kPathBufferSize];
     javaStringToBuffer(appPath, path, sizeof path);
+    javaStringToBuffer(reserved1, unused1, sizeof unused1);
+    javaStringToBuffer(reserved2, unused2, sizeof unused2);
     javaStringToBuffer(commandTemplate, templateText, sizeof templateText);
 
     StringListGuard list;
