@@ -177,10 +177,9 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
                             (restriction == Restriction::ArgumentChecksOnly && !forcedBad && k != Kind::Int && sweep.chance(60));
             if (k == Kind::Int) {
                 int32_t v = sweep.randomInt();
-                bool handle = (native == "nativeFindNextFile" || native == "nativeFindClose" ||
-                               native == "nativeVIPVerQueryValue" || native == "nativeVIPGetFileVersionInfoEnd") && i == 0;
-                if (handle && restriction == Restriction::NoGarbageHandles) v = sweep.chance(50) ? 0 : -1;
-                if (handle && restriction == Restriction::SafeHandleValues) v = 0;
+                // The handle-taking natives take their handle first.
+                if (i == 0 && restriction == Restriction::NoGarbageHandles) v = sweep.chance(50) ? 0 : -1;
+                if (i == 0 && restriction == Restriction::SafeHandleValues) v = 0;
                 args.emplace_back(v);
                 continue;
             }

@@ -90,21 +90,25 @@ bool makeTempFile(const char* directory, const char* extension, char* nameBuffer
     return false;
 }
 
+bool readClassesValue(const char* subkey, char* value)
+{
+    LONG size = kPathBufferSize;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, subkey, value, &size) != ERROR_SUCCESS) return false;
+    value[kPathBufferSize - 1] = '\0';
+    return true;
+}
+
 ResultCode findAppInRegistry(const char* extension, char* program)
 {
     char fileClass[kPathBufferSize];
-    LONG size = sizeof fileClass;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, extension, fileClass, &size) != ERROR_SUCCESS) return errNoAssociation;
-    fileClass[sizeof fileClass - 1] = '\0';
+    if (!readClassesValue(extension, fileClass)) return errNoAssociation;
 
     char commandKey[kPathBufferSize];
     int keyLength = std::snprintf(commandKey, sizeof commandKey, "%s\\shell\\open\\command", fileClass);
     // No registry key name is this long, so no command can be read under it.
     if (keyLength < 0 || static_cast<size_t>(keyLength) >= sizeof commandKey) return errNoAssociation;
     char command[kPathBufferSize];
-    size = sizeof command;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, commandKey, command, &size) != ERROR_SUCCESS) return errNoAssociation;
-    command[sizeof command - 1] = '\0';
+    if (!readClassesValue(commandKey, command)) return errNoAssociation;
 
     std::string_view text(command);
     size_t colon = text.find(':');

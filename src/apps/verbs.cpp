@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "apps/find_apps.h"
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
 #include "core/win_handles.h"
@@ -34,15 +35,6 @@ bool formatKeyPath(char (&buffer)[kPathBufferSize], const char* format, Parts...
 {
     int n = std::snprintf(buffer, sizeof buffer, format, parts...);
     return n >= 0 && static_cast<size_t>(n) < sizeof buffer;
-}
-
-// The default value of subkey under HKEY_CLASSES_ROOT into a 512-byte buffer.
-bool readClassesValue(const char* subkey, char (&value)[kPathBufferSize])
-{
-    LONG size = sizeof value;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, subkey, value, &size) != ERROR_SUCCESS) return false;
-    value[sizeof value - 1] = '\0';
-    return true;
 }
 
 struct ProgramForms {

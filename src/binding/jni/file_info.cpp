@@ -5,7 +5,6 @@
 #include "core/bounded_copy.h"
 #include "files/file_info.h"
 
-
 extern "C" {
 
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetFileAttributes(

@@ -72,3 +72,17 @@ jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker)
     env->SetIntArrayRegion(out, 0, 1, &element);
     return rc;
 }
+
+jint pathToOneString(JNIEnv* env, jstring path, jobjectArray out, OneStringWorker worker)
+{
+    if (!path) return errBadArgument;
+    if (!hasLength(env, out, 1)) return errBadArgument;
+
+    char buffer[kPathBufferSize];
+    if (ResultCode rc = javaStringToBuffer(env, path, buffer, sizeof buffer)) return rc;
+
+    char text[kPathBufferSize];
+    ResultCode rc = worker(buffer, text, sizeof text);
+    if (ResultCode stored = setStringElement(env, out, 0, text)) return stored;
+    return rc;
+}

@@ -31,6 +31,12 @@ ResultCode stringListToArray(JNIEnv* env, const StringList* list, jobjectArray a
 typedef ResultCode (*OneIntWorker)(const char* path, int32_t* out);
 jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker);
 
+// The shape of the natives that take one path and give one string (link
+// target, drive display name): the worker's text, "" after a failure, goes
+// to element 0 whatever the worker returned.
+typedef ResultCode (*OneStringWorker)(const char* path, char* text, size_t textSize);
+jint pathToOneString(JNIEnv* env, jstring path, jobjectArray out, OneStringWorker worker);
+
 // Elements 0..4 of appData in and out.
 ResultCode getNativeAppData(JNIEnv* env, int32_t record[5], jintArray array);
 ResultCode setNativeAppData(JNIEnv* env, const int32_t record[5], jintArray array);

@@ -27,17 +27,8 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeResolveLinkFile(
     JNIEnv* env, jclass, jstring linkPath, jobjectArray resolvedPath, jint)
 {
-    if (!linkPath) return errBadArgument;
-    if (!hasLength(env, resolvedPath, 1)) return errBadArgument;
-
-    char link[kPathBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, linkPath, link, sizeof link)) return rc;
-
-    char target[kPathBufferSize];
-    ResultCode rc = iNativeResolveLinkFile(link, target, sizeof target);
     // The target, or "" after a failure, goes out in every case.
-    if (ResultCode out = setStringElement(env, resolvedPath, 0, target)) return out;
-    return rc;
+    return pathToOneString(env, linkPath, resolvedPath, iNativeResolveLinkFile);
 }
 
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeCreateFileAlias(

@@ -76,16 +76,8 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeRead
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetDriveDisplayName(
     JNIEnv* env, jclass, jstring path, jobjectArray displayName)
 {
-    if (!path) return errBadArgument;
-    if (!hasLength(env, displayName, 1)) return errBadArgument;
-
-    char buffer[kPathBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, path, buffer, sizeof buffer)) return rc;
-    char name[kPathBufferSize];
-    ResultCode rc = iNativeGetDriveDisplayName(buffer, name, sizeof name);
     // The name goes out whatever the shell answered: empty after a failure.
-    if (ResultCode out = setStringElement(env, displayName, 0, name)) return out;
-    return rc;
+    return pathToOneString(env, path, displayName, iNativeGetDriveDisplayName);
 }
 
 }

@@ -4,7 +4,6 @@
 #include "core/bounded_copy.h"
 #include "files/file_info.h"
 
-
 RNI_NATIVE(nativeGetFileAttributes)(void*, RniString* path, RniIntArray* attributes)
 {
     return pathToOneInt(path, attributes, iNativeGetFileAttributes);

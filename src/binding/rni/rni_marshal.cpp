@@ -86,3 +86,17 @@ int32_t pathToOneInt(RniString* path, RniIntArray* out, OneIntWorker worker)
     storeIntElements(out, 0, 1, &value);
     return rc;
 }
+
+int32_t pathToOneString(RniString* path, RniStringArray* out, OneStringWorker worker)
+{
+    if (!path) return errBadArgument;
+    if (!hasLength(out, 1)) return errBadArgument;
+
+    char buffer[kPathBufferSize];
+    javaStringToBuffer(path, buffer, sizeof buffer);
+
+    char text[kPathBufferSize];
+    ResultCode rc = worker(buffer, text, sizeof text);
+    setStringElement(out, 0, text);
+    return rc;
+}

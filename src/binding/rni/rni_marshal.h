@@ -30,5 +30,10 @@ void setNativeAppData(const int32_t record[5], RniIntArray* array);
 typedef ResultCode (*OneIntWorker)(const char* path, int32_t* out);
 int32_t pathToOneInt(RniString* path, RniIntArray* out, OneIntWorker worker);
 
+// One path in, one string (the worker's text, "" after a failure) out to
+// element 0 whatever the worker returned.
+typedef ResultCode (*OneStringWorker)(const char* path, char* text, size_t textSize);
+int32_t pathToOneString(RniString* path, RniStringArray* out, OneStringWorker worker);
+
 bool storeIntElements(RniIntArray* array, int32_t first, int32_t count, const int32_t* source);
 bool storeLongElements(RniLongArray* array, int32_t first, int32_t count, const int64_t* source);

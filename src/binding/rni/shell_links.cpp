@@ -23,17 +23,8 @@ int32_t createAlias(RniString* targetPath, RniString* linkPath, int32_t reserved
 // reserved: one 32-bit slot, never read.
 RNI_NATIVE(nativeResolveLinkFile)(void*, RniString* linkPath, RniStringArray* resolvedPath, int32_t)
 {
-    if (!linkPath) return errBadArgument;
-    if (!hasLength(resolvedPath, 1)) return errBadArgument;
-
-    char link[kPathBufferSize];
-    javaStringToBuffer(linkPath, link, sizeof link);
-
-    char target[kPathBufferSize];
-    ResultCode rc = iNativeResolveLinkFile(link, target, sizeof target);
     // The target, or "" after a failure, goes out in every case.
-    setStringElement(resolvedPath, 0, target);
-    return rc;
+    return pathToOneString(linkPath, resolvedPath, iNativeResolveLinkFile);
 }
 
 RNI_NATIVE(nativeCreateFileAlias)(void*, RniString* targetPath, RniString* linkPath, int32_t reserved)

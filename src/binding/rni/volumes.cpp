@@ -59,13 +59,5 @@ RNI_NATIVE(nativeGetVolumeReadFlagsMask)(void*, RniString* rootPath, RniIntArray
 // before the shell is asked.
 RNI_NATIVE(nativeGetDriveDisplayName)(void*, RniString* path, RniStringArray* displayName)
 {
-    if (!path) return errBadArgument;
-    if (!hasLength(displayName, 1)) return errBadArgument;
-
-    char buffer[kPathBufferSize];
-    javaStringToBuffer(path, buffer, sizeof buffer);
-    char name[kPathBufferSize];
-    ResultCode rc = iNativeGetDriveDisplayName(buffer, name, sizeof name);
-    setStringElement(displayName, 0, name);
-    return rc;
+    return pathToOneString(path, displayName, iNativeGetDriveDisplayName);
 }
