@@ -188,8 +188,9 @@ TEST_P(FindAppsTest, TakenTemporaryNamesAreSkippedAndLeftIntact)
 
     // The first name drawn for each seed of a window of ticks is taken
     // already, by a file with content of its own; the call runs inside the
-    // window.
-    const DWORD window = 250, start = GetTickCount() + 600;
+    // window. Preparing the names takes well over half a second on a loaded
+    // machine: the window opens 3 s from now.
+    const DWORD window = 400, start = GetTickCount() + 3000;
     size_t made = 0;
     for (DWORD tick = start; tick < start + window; ++tick) {
         std::srand(tick);
