@@ -9,6 +9,8 @@
 
 // Each takes the URL (at most 2047 characters), the directory for the
 // browser look-up's temporary file and the show mode of the shell strategy.
+// innerLaunchURL refuses (errBadArgument) a string that does not begin with
+// a URL scheme and never hands a file: URL to the shell strategy.
 ResultCode innerLaunchURL(const char* url, const char* tempDir, int32_t showMode);
 ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t showMode);  // DDE
 ResultCode innerLaunchURL1(const char* url, const char* tempDir, int32_t showMode);  // shell
