@@ -5,6 +5,7 @@
 
 #include "core/debug_output.h"
 #include "core/string_list.h"
+#include "files/file_info.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct CommandLineWriter {
     size_t capacity;  // characters, without the terminator
     size_t length = 0;
     bool overflow = false;
+    bool inQuotes = false;  // after an odd number of double quotes
 
     void append(std::string_view text)
     {
@@ -24,17 +26,19 @@ struct CommandLineWriter {
         }
         std::memcpy(out + length, text.data(), text.size());
         length += text.size();
+        for (char c : text) inQuotes ^= c == '"';
         out[length] = '\0';
     }
     void append(char c) { append(std::string_view(&c, 1)); }
 
     // text as one double-quoted word. It holds no double quote (callers
     // refuse those); backslashes that end it are doubled, or the closing
-    // quote would read as an escaped quote.
-    void appendQuoted(std::string_view text)
+    // quote would read as an escaped quote. cmd.exe, which reads a batch
+    // program's command line, knows no escapes: there they stay as they are.
+    void appendQuoted(std::string_view text, bool batch)
     {
         size_t trailing = 0;
-        while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+        while (!batch && trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
         append('"');
         append(text);
         for (size_t i = 0; i < trailing; ++i) append('\\');
@@ -43,6 +47,37 @@ struct CommandLineWriter {
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A program that the system starts through cmd.exe. The system drops the
+// dots and spaces that end a file name, so "x.bat." is a batch file too.
+bool isBatchProgram(std::string_view path)
+{
+    while (!path.empty() && (path.back() == '.' || path.back() == ' ')) path.remove_suffix(1);
+    return hasSuffixIgnoreCase(path, ".bat") || hasSuffixIgnoreCase(path, ".cmd");
+}
+
+// Whether cmd.exe hands `text` on to a batch program as exactly one
+// parameter of that text. It expands '%' (and, when delayed expansion is
+// on, '!') even inside quotes, which could also bring in a quote; outside
+// quotes the command characters chain or redirect commands and the
+// delimiters split parameters; a line break ends the command. Bytes are
+// read as characters of the ANSI code page, as the system converts them,
+// so that the second byte of a double-byte character is no '|' or '^'.
+bool batchTakesVerbatim(std::string_view text, bool quoted)
+{
+    if (text.empty() && !quoted) return false;  // it would vanish
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == '%' || c == '!' || c == '"') return false;
+        if (!quoted && std::string_view(" \t,;=&|<>^()").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
 
 // Hidden top-level windows that the system itself gives a GUI thread, and
 // that may be enumerated before the program's own: no action on them reaches
@@ -100,10 +135,15 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
     size_t pos = exe + 4;
     while (pos < t.size() && t[pos] == '"') ++pos;
 
+    // cmd.exe reads a batch program's command line again: every argument
+    // must reach the batch file as given, or the launch is refused.
+    const bool batch = isBatchProgram(program);
+    if (batch && !batchTakesVerbatim(program, true)) return errBadArgument;
+
     commandLine[0] = '\0';
     CommandLineWriter line{commandLine, sizeof commandLine - 1};
     // Without a short form the path may hold spaces; quoted, it stays one word.
-    if (program.find(' ') != std::string_view::npos) line.appendQuoted(program);
+    if (batch || program.find(' ') != std::string_view::npos) line.appendQuoted(program, batch);
     else line.append(program);
 
     uint32_t next = 0;
@@ -121,7 +161,9 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
             if (closed) ++p;
             if (next < argCount) {
                 std::string_view arg(args->entries[next++]);
-                if (opened && closed) line.appendQuoted(arg);
+                bool quoted = opened && closed;
+                if (batch && !batchTakesVerbatim(arg, quoted || line.inQuotes)) return errBadArgument;
+                if (quoted) line.appendQuoted(arg, batch);
                 else line.append(arg);
             }
             pos = p;

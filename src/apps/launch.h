@@ -38,7 +38,11 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
 // template quotes its placeholder. Returns errTemplateNoExe when the template
 // names no ".exe"/".EXE" program, errBadArgument when an argument or the
 // head holds a double quote, the head is empty, or the command line would
-// not fit in the buffer (it is never cut).
+// not fit in the buffer (it is never cut). A batch program (".bat", ".cmd")
+// is started by cmd.exe, which reads the line again: its head is always
+// quoted, and an argument that cmd.exe would not hand on unchanged ('%',
+// '!', a control character anywhere; outside quotes also a delimiter,
+// "&|<>^()" or nothing at all) is errBadArgument.
 ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* head,
                             const char* commandTemplate, const StringList* args);
 
