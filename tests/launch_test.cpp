@@ -288,6 +288,51 @@ TEST_P(LaunchTest, BatchProgramsGetEachArgumentAsGivenOrNothingStarts)
     EXPECT_EQ(std::vector<std::string>{}, marker.runs(1500));
 }
 
+// The launched program inherits the host's standard handles and nothing
+// else: a pipe the host made inheritable for some other child reaches its
+// end as soon as the host closes its copy, while the program still runs.
+TEST_P(LaunchTest, TheProgramInheritsTheStandardHandlesOnly)
+{
+    GuiRecordFile record;
+    auto ended = [](HANDLE readEnd) {
+        DWORD available = 0;
+        return !PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && GetLastError() == ERROR_BROKEN_PIPE;
+    };
+    const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(standard[i]);
+    // First with an inheritable standard output, then with no standard
+    // handles at all.
+    for (bool withStandardOutput : {true, false}) {
+        SCOPED_TRACE(withStandardOutput ? "inheritable standard output" : "no standard handles");
+        SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+        HANDLE otherRead, otherWrite, outRead, outWrite;
+        ASSERT_TRUE(CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
+        ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inheritable, 0));
+        for (DWORD which : standard) SetStdHandle(which, nullptr);
+        if (withStandardOutput) SetStdHandle(STD_OUTPUT_HANDLE, outWrite);
+        record.clear();
+        Ref appData = vm().intArray(5);
+        int32_t code = launchApp(vm(), guiAppPath(), "\"gui_app.exe\"", {}, appData);
+        for (int i = 0; i < 3; ++i) SetStdHandle(standard[i], saved[i]);
+        ASSERT_CODE(0, code);
+        {
+            LaunchedApp app(vm().ints(appData));
+            ASSERT_TRUE(record.wait());
+            CloseHandle(otherWrite);
+            CloseHandle(outWrite);
+            EXPECT_TRUE(ended(otherRead));
+            EXPECT_EQ(!withStandardOutput, ended(outRead));
+            EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(app.process(), 0)) << "still running";
+        }
+        // Its standard output ends with it.
+        for (DWORD start = GetTickCount(); !ended(outRead) && GetTickCount() - start < 5000;) Sleep(10);
+        EXPECT_TRUE(ended(outRead));
+        CloseHandle(otherRead);
+        CloseHandle(outRead);
+    }
+}
+
 TEST_P(LaunchTest, RecordIdentifiesTheNewProcessAndItsThread)
 {
     GuiRecordFile record;

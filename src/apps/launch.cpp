@@ -1,10 +1,12 @@
 #include "launch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "core/debug_output.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 #include "files/file_info.h"
 
 namespace {
@@ -77,6 +79,24 @@ bool batchTakesVerbatim(std::string_view text, bool quoted)
             return false;
     }
     return true;
+}
+
+// The standard handles of this process that a child can inherit, each once.
+// A console pseudo-handle of older systems (low bits 3, a character device)
+// is left out: the child has the console anyway, and the system refuses it
+// in a handle list.
+size_t inheritableStandardHandles(HANDLE (&out)[3])
+{
+    size_t n = 0;
+    for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        HANDLE h = GetStdHandle(which);
+        DWORD flags = 0;
+        if (!h || h == INVALID_HANDLE_VALUE || !GetHandleInformation(h, &flags) || !(flags & HANDLE_FLAG_INHERIT))
+            continue;
+        if ((reinterpret_cast<uintptr_t>(h) & 3) == 3 && GetFileType(h) == FILE_TYPE_CHAR) continue;
+        if (std::find(out, out + n, h) == out + n) out[n++] = h;
+    }
+    return n;
 }
 
 // Hidden top-level windows that the system itself gives a GUI thread, and
@@ -198,14 +218,38 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
     debugPrintf("commandLine=%s from appPath=%s, shortPath=%s, template=%s\n", commandLine, appPath, shortPath,
                 templateBuffer);
 
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOW;
+    STARTUPINFOEXA startup = {};
+    startup.StartupInfo.cb = sizeof startup.StartupInfo;
+    startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = SW_SHOW;
+
+    // The child inherits the standard handles and nothing else: any other
+    // inheritable handle of the host (a pipe that another thread is giving
+    // to a child of its own, say) would stay open as long as this child
+    // runs. With none to inherit, or no list, it inherits nothing.
+    HANDLE inherited[3];
+    size_t inheritedCount = inheritableStandardHandles(inherited);
+    alignas(8) unsigned char listMemory[256];
+    SIZE_T listSize = 0;
+    UniqueAttributeList attributes;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    if (inheritedCount > 0 && listSize <= sizeof listMemory) {
+        auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listMemory);
+        if (InitializeProcThreadAttributeList(list, 1, 0, &listSize)) attributes.reset(list);
+        if (attributes && !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                     inheritedCount * sizeof(HANDLE), nullptr, nullptr))
+            attributes.reset();
+    }
+    DWORD creationFlags = 0;
+    if (attributes) {
+        startup.StartupInfo.cb = sizeof startup;
+        startup.lpAttributeList = attributes.get();
+        creationFlags = EXTENDED_STARTUPINFO_PRESENT;
+    }
 
     NativeAppData launched = {};
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &launched.process)) {
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, attributes ? TRUE : FALSE, creationFlags, nullptr,
+                        nullptr, &startup.StartupInfo, &launched.process)) {
         debugPrintf("createProcess: err=0x%lx, can't start %s\n", GetLastError(), commandLine);
         return errCreateProcess;
     }
