@@ -78,6 +78,32 @@ struct SurfaceLockHold {
     CRITICAL_SECTION* section;
 };
 
+// Wine (8.0) sometimes fails to make an icon, with ERROR_INVALID_WINDOW_HANDLE,
+// while another thread destroys a window, as COM does when a thread leaves
+// its apartment: the new icon's user handle is lost in a race inside the
+// system's handle table. Such a failure is tried again; any other is final.
+constexpr int kIconAttempts = 5;
+template <typename Call>
+auto retryLostIconHandle(Call call)
+{
+    for (int attempt = 1;; ++attempt) {
+        SetLastError(ERROR_SUCCESS);
+        auto result = call();
+        if (result || attempt == kIconAttempts || GetLastError() != ERROR_INVALID_WINDOW_HANDLE) return result;
+    }
+}
+
+// The shell's look-up, tried again as above; an icon it handed over with a
+// failed attempt is destroyed.
+HIMAGELIST lookUpIcon(const char* path, DWORD attributes, UINT flags, SHFILEINFOA* info)
+{
+    return retryLostIconHandle([&] {
+        if (info->hIcon) DestroyIcon(info->hIcon);
+        *info = SHFILEINFOA{};
+        return reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(path, attributes, info, sizeof *info, flags));
+    });
+}
+
 void releaseSurface(IconSurface& s)
 {
     if (s.displaced) SelectObject(s.dc, s.displaced);
@@ -195,7 +221,7 @@ ResultCode imageListIcon(const char* path, DWORD attributes, UINT flags, int32_t
     // The look-up may add to the system image list that the draw reads.
     SurfaceLockHold hold;
     // The system image list belongs to the shell and is never destroyed.
-    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(buffer, attributes, &info, sizeof info, flags));
+    HIMAGELIST list = lookUpIcon(buffer, attributes, flags, &info);
     IconGuard lookedUp(info.hIcon);  // SHGFI_ICON hands over an icon too
     if (!list) return errNoIcon;
     return drawImageListIcon(list, info.iIcon, ILD_NORMAL, width, height, pixels);
@@ -278,10 +304,9 @@ ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32
     boundedCopy(buffer, sizeof buffer, path);
     SHFILEINFOA info = {};
     SurfaceLockHold hold;
-    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA(buffer, 0, &info, sizeof info, withSize(kFileIconFlags, iconSize)));
+    HIMAGELIST list = lookUpIcon(buffer, 0, withSize(kFileIconFlags, iconSize), &info);
     if (!list) return errNoIcon;
-    IconGuard icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
+    IconGuard icon(retryLostIconHandle([&] { return ImageList_GetIcon(list, info.iIcon, ILD_NORMAL); }));
     if (!icon.handle) return errGetIcon;
     return iconSize == kSmallIconSize ? drawSmallIcon(icon.handle, pixels) : drawLargeIcon(icon.handle, pixels);
 }
