@@ -65,19 +65,25 @@ package COM.vardlow.trovask;
  *     {@code trovaskMS} (for a Microsoft VM that accepts only RNI version 0),
  *     for example {@code java -DCOM.vardlow.trovask.library=trovaskMS ...}.
  *     Any other value stops the load.</li>
- * <li>When a directory of {@code java.library.path} holds the build (the file
- *     {@code System.mapLibraryName} names, {@code trovaskSN.dll} on Windows),
- *     that file is loaded with {@code System.loadLibrary}. The Microsoft VM
- *     always loads by name from its DLL search path.</li>
+ * <li>Only when the system property {@value #USE_LIBRARY_PATH_PROPERTY} is
+ *     {@code true} and a directory of {@code java.library.path} holds the
+ *     build (the file {@code System.mapLibraryName} names,
+ *     {@code trovaskSN.dll} on Windows), that file is loaded with
+ *     {@code System.loadLibrary}: on Windows the VM builds that path from
+ *     {@code PATH} and the working directory, so by default a DLL found there
+ *     is not trusted. The Microsoft VM always loads by name from its DLL
+ *     search path.</li>
  * <li>Otherwise the DLL is taken from the jar ({@code COM/vardlow/trovask/native/})
  *     and written once to a directory of its own below {@code java.io.tmpdir},
  *     named after the user and a digest of the DLL's content
  *     ({@code trovask-ann-0123456789abcdef}), so that neither other users nor
  *     other versions share it. The directory is made for the user alone;
- *     later runs find the file there and write nothing. A directory or file of
- *     that name that the loader did not make (another owner, writable by
- *     others, a link, other content) is refused and left as it is. The file
- *     is then loaded with {@code System.load}.</li>
+ *     later runs find the file there and write nothing (a read-only
+ *     temporary directory will do). Where another user holds that name, a
+ *     fresh private directory beside it is used instead. A directory or file
+ *     of the user's own that the loader did not make (writable by others, a
+ *     link, other content) is refused and left as it is. The file is then
+ *     loaded with {@code System.load}.</li>
  * </ol>
  * <p>A failure of any step throws {@link UnsatisfiedLinkError} from the
  * first use of the class, with the reason in its message.
@@ -93,6 +99,13 @@ public final class AppUtilsMSVM {
      * {@code trovaskSN} (JNI), {@code trovaskM2} or {@code trovaskMS} (RNI).
      */
     public static final String LIBRARY_PROPERTY = "COM.vardlow.trovask.library";
+
+    /**
+     * The system property that lets a VM other than Microsoft's load the
+     * build from {@code java.library.path}: only when it is {@code true}.
+     * By default the jar's own copy is loaded, whatever the path holds.
+     */
+    public static final String USE_LIBRARY_PATH_PROPERTY = "COM.vardlow.trovask.useLibraryPath";
 
     static {
         NativeLoader.load();
