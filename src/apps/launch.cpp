@@ -1,5 +1,7 @@
 #include "launch.h"
 
+#include "app_control.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -43,29 +45,6 @@ struct CommandLineWriter {
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Hidden top-level windows that the system itself gives a GUI thread, and
-// that may be enumerated before the program's own: no action on them reaches
-// the user. The default input-method window ("Default IME") has the class
-// "IME", text services add "MSCTFIME UI" windows, and a COM apartment of the
-// thread (which the input-method support enters by itself) has an
-// "OleMainThreadWndClass" window.
-bool isSystemHelperWindow(HWND hwnd)
-{
-    static const char* const kClasses[] = {"IME", "MSCTFIME UI", "OleMainThreadWndClass"};
-    char className[32];
-    if (GetClassNameA(hwnd, className, sizeof className) <= 0) return false;
-    for (const char* name : kClasses)
-        if (lstrcmpiA(className, name) == 0) return true;
-    return false;
-}
-
-BOOL CALLBACK takeFirstApplicationWindow(HWND hwnd, LPARAM candidate)
-{
-    if (isSystemHelperWindow(hwnd)) return TRUE;
-    *reinterpret_cast<HWND*>(candidate) = hwnd;
-    return FALSE;
-}
 
 }  // namespace
 
@@ -136,8 +115,8 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
     return errNone;
 }
 
-ResultCode createProcess(const char* appPath, const char* commandTemplate, NativeAppData* record,
-                         const StringList* args)
+ResultCode iNativeLaunchApp(const char* appPath, const char* commandTemplate, NativeAppData* record,
+                            const StringList* args)
 {
     char templateBuffer[kPathBufferSize];
     char path[kPathBufferSize];
@@ -168,24 +147,9 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
         return errCreateProcess;
     }
     // The new process has as a rule no window yet; callers look again later.
-    scanForMainHWND(&launched);
+    iNativeVerifyNativeAppData(&launched);
     *record = launched;
     return errNone;
-}
-
-ResultCode scanForMainHWND(NativeAppData* record)
-{
-    HWND candidate = nullptr;
-    // Thread 0 names no thread; some systems then enumerate every thread's
-    // windows, and an action would reach some other program's window.
-    if (record->process.dwThreadId != 0)
-        EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow,
-                          reinterpret_cast<LPARAM>(&candidate));
-    if (!candidate)
-        debugPrintf("scanForMainHWND: last error=%ld, HWND=%lx\n", static_cast<long>(GetLastError()),
-                    static_cast<unsigned long>(reinterpret_cast<uintptr_t>(candidate)));
-    record->mainWindow = candidate;
-    return candidate ? errNone : errNoMainWindow;
 }
 
 void abandonLaunch(NativeAppData* record)

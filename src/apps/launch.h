@@ -30,8 +30,8 @@ ResultCode newArgumentList(uint32_t count, Fetch fetch, StringList** list);
 
 // Starts appPath with the command line built from template and args, fills
 // record and looks for the main window once (usually not there yet).
-ResultCode createProcess(const char* appPath, const char* commandTemplate, NativeAppData* record,
-                         const StringList* args);
+ResultCode iNativeLaunchApp(const char* appPath, const char* commandTemplate, NativeAppData* record,
+                            const StringList* args);
 
 // Builds "<head><template after the program name, placeholders filled>",
 // the head quoted when it holds a space, an argument quoted where the
@@ -41,11 +41,6 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
 // not fit in the buffer (it is never cut).
 ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* head,
                             const char* commandTemplate, const StringList* args);
-
-// The first top-level window of the record's primary thread that is not one
-// of the system's own helper windows (input method, COM apartment), into
-// record->mainWindow (0 if none).
-ResultCode scanForMainHWND(NativeAppData* record);
 
 // Ends a launched program whose record could not be handed on, and closes
 // its handles, so that a failed call leaves no process behind.

@@ -125,7 +125,7 @@ LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output)
     return ERROR_SUCCESS;
 }
 
-ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
+ResultCode requestURLFromService(DWORD instance, const char* url, const char* service)
 {
     DdeConversationGuard conversation;
     DdeStringGuard serviceName(instance, service);
@@ -158,7 +158,7 @@ ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
     return errNone;
 }
 
-ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t)
+ResultCode launchURLOverDDE(const char* url, const char* tempDir, int32_t)
 {
     const char* services[2] = {"IEXPLORE", "NETSCAPE"};
     StringListGuard browsers;
@@ -178,15 +178,15 @@ ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t)
         debugPrintf("innerLaunchURL2, ddeinit=%ld\n", static_cast<long>(init));
         rc = errDdeInit;
     } else {
-        rc = launchURLDDE(instance, url, services[0]);
-        if (rc != errNone) rc = launchURLDDE(instance, url, services[1]);
+        rc = requestURLFromService(instance, url, services[0]);
+        if (rc != errNone) rc = requestURLFromService(instance, url, services[1]);
         DdeUninitialize(instance);
     }
     debugPrintf("iLURL2, theErr=0x%lx\n", static_cast<unsigned long>(rc));
     return rc;
 }
 
-ResultCode innerLaunchURL1(const char* url, const char*, int32_t showMode)
+ResultCode launchURLThroughShell(const char* url, const char*, int32_t showMode)
 {
     // A URL the shell cannot take counts as refused for lack of resources (0).
     INT_PTR res = 0;
@@ -196,7 +196,7 @@ ResultCode innerLaunchURL1(const char* url, const char*, int32_t showMode)
     return res > 32 ? errNone : errShellOpenUrl;
 }
 
-ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
+ResultCode launchURLWithRegisteredCommand(const char* url, const char*, int32_t)
 {
     char shortUrl[kCommandUrlLength + 1];
     boundedCopy(shortUrl, sizeof shortUrl, url);
@@ -228,9 +228,9 @@ ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
     return launched ? errNone : errUrlCommand;
 }
 
-ResultCode innerLaunchURL(const char* url, const char* tempDir, int32_t showMode)
+ResultCode iNativeLaunchURL(const char* url, const char* tempDir, int32_t showMode)
 {
-    if (innerLaunchURL2(url, tempDir, showMode) == errNone) return errNone;
-    if (innerLaunchURL1(url, tempDir, showMode) == errNone) return errNone;
-    return innerLaunchURL3(url, tempDir, showMode);
+    if (launchURLOverDDE(url, tempDir, showMode) == errNone) return errNone;
+    if (launchURLThroughShell(url, tempDir, showMode) == errNone) return errNone;
+    return launchURLWithRegisteredCommand(url, tempDir, showMode);
 }

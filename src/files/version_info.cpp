@@ -12,7 +12,7 @@ namespace {
 void* toBlock(VersionHandle handle) { return reinterpret_cast<void*>(static_cast<intptr_t>(handle)); }
 }
 
-ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
+ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
 {
     *handleOut = 0;
     char buffer[kPathBufferSize];
@@ -38,7 +38,7 @@ ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handl
     return errNone;
 }
 
-ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
+ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
 {
     if (handle == 0) return errBadArgument;
     void* block = toBlock(handle);
@@ -72,7 +72,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
     return errNone;
 }
 
-ResultCode iNativeGetFileVersionInfoEnd(VersionHandle handle)
+ResultCode iNativeVIPGetFileVersionInfoEnd(VersionHandle handle)
 {
     if (handle == 0) return errBadArgument;
     std::free(toBlock(handle));

@@ -122,6 +122,11 @@ ResultCode iNativeGetVolumeFlags(const char* rootPath, int32_t* flagsOut)
     return errNone;
 }
 
+ResultCode iNativeGetVolumeReadFlagsMask(const char* rootPath, int32_t* flagsOut)
+{
+    return iNativeGetVolumeFlags(rootPath, flagsOut);
+}
+
 ResultCode iNativeGetDriveDisplayName(const char* path, char* nameBuffer, size_t nameBufferSize)
 {
     char buffer[kPathBufferSize];

@@ -27,21 +27,21 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeVerifyNativeA
     JNIEnv* env, jclass, jintArray appData)
 {
     if (!hasLength(env, appData, 5)) return errBadArgument;
-    return withAppData(env, appData, [](NativeAppData* r) { return scanForMainHWND(r); });
+    return withAppData(env, appData, [](NativeAppData* r) { return iNativeVerifyNativeAppData(r); });
 }
 
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeMoveApp(
     JNIEnv* env, jclass, jintArray appData, jint action, jint)
 {
     if (!hasLength(env, appData, 5)) return errBadArgument;
-    return withAppData(env, appData, [action](NativeAppData* r) { return moveApp(r, action); });
+    return withAppData(env, appData, [action](NativeAppData* r) { return iNativeMoveApp(r, action); });
 }
 
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeQuitApp(
     JNIEnv* env, jclass, jintArray appData, jint)
 {
     if (!hasLength(env, appData, 5)) return errBadArgument;
-    return withAppData(env, appData, [](NativeAppData* r) { return quitApp(r); });
+    return withAppData(env, appData, [](NativeAppData* r) { return iNativeQuitApp(r); });
 }
 
 }

@@ -36,7 +36,7 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchApp(
     if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
 
     NativeAppData record;
-    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
+    if (ResultCode rc = iNativeLaunchApp(path, templateText, &record, list.ptr)) return rc;
 
     int32_t ints[5];
     appDataToInts(record, ints);

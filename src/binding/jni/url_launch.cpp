@@ -19,7 +19,7 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchURL(
     if (ResultCode rc = javaStringToBuffer(env, url, urlText, sizeof urlText)) return rc;
     char dir[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, tempDir, dir, sizeof dir)) return rc;
-    return innerLaunchURL(urlText, dir, showMode);
+    return iNativeLaunchURL(urlText, dir, showMode);
 }
 
 }

@@ -19,7 +19,7 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeVIPGetFileVer
     char buffer[kPathBufferSize];
     if (javaStringToBuffer(env, path, buffer, sizeof buffer) != errNone) return 0;
     VersionHandle handle = 0;
-    ResultCode rc = iNativeGetFileVersionInfoStart(buffer, &handle);
+    ResultCode rc = iNativeVIPGetFileVersionInfoStart(buffer, &handle);
     return rc == errNone ? handle : 0;
 }
 
@@ -33,7 +33,7 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeVIPVerQueryVa
     char name[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, valueName, name, sizeof name)) return rc;
     char text[kPathBufferSize] = "";
-    ResultCode rc = iNativeVerQueryValue(versionHandle, name, text, sizeof text);
+    ResultCode rc = iNativeVIPVerQueryValue(versionHandle, name, text, sizeof text);
     if (rc != errNone) return rc;
     return setStringElement(env, value, 0, text);
 }
@@ -42,7 +42,7 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeVIPGetFileVer
     JNIEnv*, jclass, jint versionHandle)
 {
     if (versionHandle == 0) return errBadArgument;
-    return iNativeGetFileVersionInfoEnd(versionHandle);
+    return iNativeVIPGetFileVersionInfoEnd(versionHandle);
 }
 
 }

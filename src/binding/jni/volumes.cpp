@@ -68,7 +68,7 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeFlag
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeReadFlagsMask(
     JNIEnv* env, jclass, jstring rootPath, jintArray flags)
 {
-    return pathToOneInt(env, rootPath, flags, iNativeGetVolumeFlags);
+    return pathToOneInt(env, rootPath, flags, iNativeGetVolumeReadFlagsMask);
 }
 
 // An empty displayName is refused with errBadArgument before the shell is

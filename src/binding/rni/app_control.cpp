@@ -23,17 +23,17 @@ int32_t withAppData(RniIntArray* appData, Worker worker)
 RNI_NATIVE(nativeVerifyNativeAppData)(void*, RniIntArray* appData)
 {
     if (!hasLength(appData, 5)) return errBadArgument;
-    return withAppData(appData, [](NativeAppData* r) { return scanForMainHWND(r); });
+    return withAppData(appData, [](NativeAppData* r) { return iNativeVerifyNativeAppData(r); });
 }
 
 RNI_NATIVE(nativeMoveApp)(void*, RniIntArray* appData, int32_t action, int32_t)
 {
     if (!hasLength(appData, 5)) return errBadArgument;
-    return withAppData(appData, [action](NativeAppData* r) { return moveApp(r, action); });
+    return withAppData(appData, [action](NativeAppData* r) { return iNativeMoveApp(r, action); });
 }
 
 RNI_NATIVE(nativeQuitApp)(void*, RniIntArray* appData, int32_t)
 {
     if (!hasLength(appData, 5)) return errBadArgument;
-    return withAppData(appData, [](NativeAppData* r) { return quitApp(r); });
+    return withAppData(appData, [](NativeAppData* r) { return iNativeQuitApp(r); });
 }

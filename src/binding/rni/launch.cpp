@@ -31,7 +31,7 @@ RNI_NATIVE(nativeLaunchApp)(void*, RniString* appPath, RniString* reserved1, Rni
     if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
 
     NativeAppData record;
-    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
+    if (ResultCode rc = iNativeLaunchApp(path, templateText, &record, list.ptr)) return rc;
     int32_t ints[5];
     appDataToInts(record, ints);
     setNativeAppData(ints, appData);

@@ -15,5 +15,5 @@ RNI_NATIVE(nativeLaunchURL)(void*, RniString* url, RniString* tempDir, int32_t s
     javaStringToBuffer(url, urlText, sizeof urlText);
     char dir[kPathBufferSize];
     javaStringToBuffer(tempDir, dir, sizeof dir);
-    return innerLaunchURL(urlText, dir, showMode);
+    return iNativeLaunchURL(urlText, dir, showMode);
 }

@@ -15,7 +15,7 @@ RNI_NATIVE(nativeVIPGetFileVersionInfoStart)(void*, RniString* path)
     char buffer[kPathBufferSize];
     javaStringToBuffer(path, buffer, sizeof buffer);
     VersionHandle handle = 0;
-    ResultCode rc = iNativeGetFileVersionInfoStart(buffer, &handle);
+    ResultCode rc = iNativeVIPGetFileVersionInfoStart(buffer, &handle);
     return rc == errNone ? handle : 0;
 }
 
@@ -28,7 +28,7 @@ RNI_NATIVE(nativeVIPVerQueryValue)(void*, int32_t versionHandle, RniString* valu
     char name[kPathBufferSize];
     javaStringToBuffer(valueName, name, sizeof name);
     char text[kPathBufferSize] = "";
-    ResultCode rc = iNativeVerQueryValue(versionHandle, name, text, sizeof text);
+    ResultCode rc = iNativeVIPVerQueryValue(versionHandle, name, text, sizeof text);
     if (rc != errNone) return rc;
     setStringElement(value, 0, text);
     return errNone;
@@ -37,5 +37,5 @@ RNI_NATIVE(nativeVIPVerQueryValue)(void*, int32_t versionHandle, RniString* valu
 RNI_NATIVE(nativeVIPGetFileVersionInfoEnd)(void*, int32_t versionHandle)
 {
     if (versionHandle == 0) return errBadArgument;
-    return iNativeGetFileVersionInfoEnd(versionHandle);
+    return iNativeVIPGetFileVersionInfoEnd(versionHandle);
 }

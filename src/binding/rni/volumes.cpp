@@ -52,7 +52,7 @@ RNI_NATIVE(nativeGetVolumeFlags)(void*, RniString* rootPath, RniIntArray* flags)
 
 RNI_NATIVE(nativeGetVolumeReadFlagsMask)(void*, RniString* rootPath, RniIntArray* flags)
 {
-    return pathToOneInt(rootPath, flags, iNativeGetVolumeFlags);
+    return pathToOneInt(rootPath, flags, iNativeGetVolumeReadFlagsMask);
 }
 
 // As in the JNI build, an empty displayName is refused with errBadArgument
