@@ -14,7 +14,7 @@ namespace {
 
 struct NativeEntry { const char* name; int bytes; };
 const NativeEntry kNatives[] = {
-#define NATIVE(name, bytes) {#name, bytes},
+#define NATIVE(name, bytes, ...) {#name, bytes},
 #include "natives.inc"
 #undef NATIVE
 };

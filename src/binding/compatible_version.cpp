@@ -1,4 +1,6 @@
-// The RNI version this build answers: 0 for trovaskMS, 0x20000 for trovaskM2.
+// The RNI version a build answers: 0 for trovaskMS, 0x20000 for trovaskM2.
+// The JNI build exports it too (answering 0), so every build has the same
+// entry points besides its natives; a JNI VM never calls it.
 #include <cstdint>
 
 #include "core/debug_output.h"
