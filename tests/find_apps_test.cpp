@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/result_codes.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::string lower(std::string s)
 {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    toLowerAscii(s.data());
     return s;
 }
 

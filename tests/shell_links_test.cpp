@@ -44,6 +44,7 @@ void onMtaThread(const std::function<void()>& f)
 {
     std::thread t([&] {
         HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(S_OK, hr);
         f();
         if (SUCCEEDED(hr)) CoUninitialize();
     });
@@ -310,7 +311,7 @@ TEST_P(ShellLinksTest, EachCallLeavesTheApartmentItEntered)
     sta.join();
 }
 
-TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentIsRefused)
+TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentCarriesOnInIt)
 {
     ScratchDir dir;
     std::string target = dir.write("t.txt", "x");
@@ -318,11 +319,20 @@ TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentIsRefused)
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
     onMtaThread([&] {
         Ref out = vm().stringArray(1);
-        EXPECT_CODE(errOperationFailed, resolve(link, out));
-        EXPECT_EQ("", vm().stringAt(out, 0));
-        EXPECT_CODE(errOperationFailed, create("nativeCreateFileAlias", target, dir.file("new.lnk")));
-        EXPECT_CODE(errOperationFailed, create("nativeCreateVolumeAlias", target, dir.file("new.lnk")));
-        EXPECT_FALSE(exists(dir.file("new.lnk")));
+        EXPECT_CODE(0, resolve(link, out));
+        EXPECT_EQ(shortPath(target), vm().stringAt(out, 0));
+        EXPECT_CODE(0, create("nativeCreateFileAlias", target, dir.file("file.lnk")));
+        EXPECT_CODE(0, create("nativeCreateVolumeAlias", "C:\\", dir.file("volume.lnk")));
+        Ref made = vm().stringArray(1);
+        EXPECT_CODE(0, resolve(dir.file("file.lnk"), made));
+        EXPECT_EQ(shortPath(target), vm().stringAt(made, 0));
+        EXPECT_CODE(0, resolve(dir.file("volume.lnk"), made));
+        EXPECT_EQ("C:\\", vm().stringAt(made, 0));
+        // Still in the multithreaded apartment, entered once: one more entry
+        // is counted (S_FALSE), the apartment model unchanged.
+        EXPECT_EQ(S_FALSE, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+        CoUninitialize();
+        EXPECT_EQ(RPC_E_CHANGED_MODE, CoInitialize(nullptr));
     });
 }
 
@@ -355,8 +365,8 @@ TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)
     std::string target = dir.write("t.txt", "x");
     std::string link = dir.file("t.lnk");
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
-    // On a thread where COM would fail, a failed check still answers
-    // errBadArgument: COM was never reached.
+    // On a thread of the other apartment model too, a failed check answers
+    // errBadArgument and makes no link.
     onMtaThread([&] {
         for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"}) {
             EXPECT_CODE(errBadArgument, vm().call(native, {host::null, vm().string(dir.file("n.lnk")), 0}));

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/ascii.h"
 #include "core/result_codes.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
@@ -16,15 +17,13 @@ namespace {
 
 std::string lower(std::string s)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    toLowerAscii(s.data());
     return s;
 }
 
 std::string upper(std::string s)
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    toUpperAscii(s.data());
     return s;
 }
 
