@@ -27,6 +27,21 @@ protected:
     bool stringsUnset(Ref array) { return untouched(vm(), Output::strings(array)); }
     bool intsUnset(Ref array) { return untouched(vm(), Output::ints(array)); }
     bool longsUnset(Ref array) { return untouched(vm(), Output::longs(array)); }
+    // A native of (path, output) refuses a null path, a null output and an
+    // empty one, writing nothing.
+    void expectPathAndOutputChecked(const char* native, Output one, Output empty)
+    {
+        Ref root = vm().string("C:\\");
+        const struct {
+            const char* what;
+            Ref path;
+            Output out;
+        } cases[] = {{"null path", host::null, one}, {"null output", root, {one.kind, host::null}},
+                     {"empty output", root, empty}};
+        for (const auto& c : cases)
+            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call(native, {c.path, c.out.array}); }, {c.out}))
+                << native << ": " << c.what;
+    }
 };
 
 // --- nativeGetVolumes --------------------------------------------------------
@@ -184,17 +199,8 @@ TEST_P(VolumesTest, FlagWordOfCDriveAgainstItsRawFlags)
 
 TEST_P(VolumesTest, FlagArgumentChecks)
 {
-    for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"}) {
-        Ref empty = vm().intArray(0), one = vm().intArray(1), root = vm().string("C:\\");
-        const struct {
-            const char* what;
-            Ref path, flags;
-        } cases[] = {{"null path", host::null, one}, {"null flags", root, host::null}, {"empty flags", root, empty}};
-        for (const auto& c : cases)
-            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call(native, {c.path, c.flags}); },
-                                         {Output::ints(c.flags)}))
-                << native << ": " << c.what;
-    }
+    for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"})
+        expectPathAndOutputChecked(native, Output::ints(vm().intArray(1)), Output::ints(vm().intArray(0)));
 }
 
 // --- nativeGetDriveDisplayName -----------------------------------------------
@@ -224,15 +230,8 @@ TEST_P(VolumesTest, DisplayNameIsWhatTheShellGives)
 
 TEST_P(VolumesTest, DisplayNameArgumentChecksRefuseAnEmptyArray)
 {
-    Ref empty = vm().stringArray(0), one = vm().stringArray(1), root = vm().string("C:\\");
-    const struct {
-        const char* what;
-        Ref path, name;
-    } cases[] = {{"null path", host::null, one}, {"null name", root, host::null}, {"empty name", root, empty}};
-    for (const auto& c : cases)
-        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeGetDriveDisplayName", {c.path, c.name}); },
-                                     {Output::strings(c.name)}))
-            << c.what;
+    expectPathAndOutputChecked("nativeGetDriveDisplayName", Output::strings(vm().stringArray(1)),
+                               Output::strings(vm().stringArray(0)));
 }
 
 // --- nativeGetVolumeCapInfo --------------------------------------------------
