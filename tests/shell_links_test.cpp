@@ -13,6 +13,7 @@
 #include "core/result_codes.h"
 #include "support/builds.h"
 #include "support/gui_fixture.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -368,23 +369,26 @@ TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)
     // On a thread of the other apartment model too, a failed check answers
     // errBadArgument and makes no link.
     onMtaThread([&] {
-        for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"}) {
-            EXPECT_CODE(errBadArgument, vm().call(native, {host::null, vm().string(dir.file("n.lnk")), 0}));
-            EXPECT_CODE(errBadArgument, vm().call(native, {vm().string(target), host::null, 0}));
-            EXPECT_CODE(errBadArgument, vm().call(native, {host::null, host::null, 0}));
-        }
+        const struct {
+            bool nullTarget, nullLink;
+        } aliasCases[] = {{true, false}, {false, true}, {true, true}};
+        for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"})
+            for (const auto& c : aliasCases) {
+                Ref t = c.nullTarget ? host::null : vm().string(target);
+                Ref l = c.nullLink ? host::null : vm().string(dir.file("n.lnk"));
+                EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call(native, {t, l, 0}); }))
+                    << native << " " << c.nullTarget << " " << c.nullLink;
+            }
         const struct {
             bool nullLink;
             int length;
         } cases[] = {{true, 1}, {false, -1}, {false, 0}};
         for (const auto& c : cases) {
-            Ref out = c.length < 0 ? host::null : vm().stringArray(c.length);
-            if (jni()) vm().jvm()->clearCalls();
-            EXPECT_CODE(errBadArgument,
-                        vm().call("nativeResolveLinkFile", {c.nullLink ? host::null : vm().string(link), out, 0}));
-            if (jni())
-                for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
-            if (out && vm().length(out) > 0) EXPECT_FALSE(vm().stringAt(out, 0));
+            Ref out = stringsOrNull(vm(), c.length);
+            Ref l = c.nullLink ? host::null : vm().string(link);
+            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeResolveLinkFile", {l, out, 0}); },
+                                         {Output::strings(out)}))
+                << c.nullLink << " " << c.length;
         }
     });
     EXPECT_FALSE(exists(dir.file("n.lnk")));
@@ -392,18 +396,17 @@ TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)
 
 TEST_P(ShellLinksTest, VmThatCannotMakeTheTargetStringGetsNoMemory)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    TROVASK_JNI_ONLY();
     ScratchDir dir;
     std::string target = dir.write("t.txt", "x");
     std::string link = dir.file("t.lnk");
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_CODE(errNoMemory, create("nativeCreateFileAlias", target, link));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars,
+                                [&] { return create("nativeCreateFileAlias", target, link); }));
     EXPECT_FALSE(exists(link));
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
     Ref out = vm().stringArray(1);
-    vm().jvm()->failNextNewString = true;
-    EXPECT_CODE(errNoMemory, resolve(link, out));
-    EXPECT_FALSE(vm().stringAt(out, 0));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString, [&] { return resolve(link, out); },
+                                {Output::strings(out)}));
 }
 
 TROVASK_ALL_BUILDS(ShellLinksTest);
