@@ -1,6 +1,7 @@
 #include "app_control.h"
 
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ ResultCode iNativeVerifyNativeAppData(NativeAppData* record)
         EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow,
                           reinterpret_cast<LPARAM>(&candidate));
     if (!candidate)
-        debugPrintf("scanForMainHWND: last error=%ld, HWND=%lx\n", static_cast<long>(GetLastError()),
+        debugPrintf(diagLaunchNoMainWindow, static_cast<long>(GetLastError()),
                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(candidate)));
     record->mainWindow = candidate;
     return candidate ? errNone : errNoMainWindow;

@@ -21,7 +21,3 @@ ResultCode launchURLWithRegisteredCommand(const char* url, const char* tempDir, 
 
 // One "WWW_OpenURL" request to one DDE service.
 ResultCode requestURLFromService(DWORD instance, const char* url, const char* service);
-
-// The default value of root\subkey into output (512 bytes); 0 or the error
-// of opening the key.
-LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output);

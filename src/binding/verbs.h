@@ -25,17 +25,18 @@ int32_t nativeFindVerbs(Abi& abi, String<Abi> appPath, String<Abi> reserved, int
     char unused[kPathBufferSize];
     if (ResultCode rc = abi.copyIn(reserved, unused, sizeof unused)) return rc;
 
-    VerbTableGuard found(static_cast<VerbEntry*>(std::calloc(static_cast<size_t>(maxVerbs), sizeof(VerbEntry))));
-    if (!found.table) return errNoMemory;
-    ResultCode rc = iNativeFindVerbs(path, found.table, maxVerbs, &found.count);
+    UniqueVerbTable found(static_cast<VerbEntry*>(std::calloc(static_cast<size_t>(maxVerbs), sizeof(VerbEntry))));
+    if (!found) return errNoMemory;
+    ResultCode rc = iNativeFindVerbs(path, found.get(), maxVerbs, found.putCount());
     if (rc != errNone) return rc;
-    for (int32_t i = 0; i < found.count; ++i) {
-        const VerbEntry& e = found.table[i];
+    for (int32_t i = 0; i < found.count(); ++i) {
+        const VerbEntry& e = found.get()[i];
         const char* fields[4] = {e.ext, e.fileClass, e.verb, e.command};
         for (uint32_t f = 0; f < 4; ++f)
             if (ResultCode out = abi.storeString(verbs, 4 * static_cast<uint32_t>(i) + f, fields[f])) return out;
     }
-    abi.storeInts(verbCount, 0, 1, &found.count);
+    const int32_t listed = found.count();
+    abi.storeInts(verbCount, 0, 1, &listed);
     return errNone;
 }
 
