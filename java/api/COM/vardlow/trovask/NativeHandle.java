@@ -57,6 +57,11 @@ final class NativeHandle {
         reference.clear();
     }
 
+    /** How many handles are not ended yet, for the tests. */
+    static int live() {
+        return LIVE.size();
+    }
+
     private static final ReferenceQueue<Object> QUEUE = new ReferenceQueue<>();
     // Keeps the references themselves reachable until they are enqueued.
     private static final Set<Owned> LIVE = ConcurrentHashMap.newKeySet();

@@ -64,8 +64,7 @@ public final class Volume {
      *
      * @param root the volume's root path, such as {@code "C:\\"}
      * @return the volume
-     * @throws TrovaskException with {@link ResultCodes#ERR_NO_DRIVE} when no drive has that root
-     *         (a directory below a root is no root), or when the library refuses the path
+     * @throws TrovaskException with {@link ResultCodes#ERR_NO_DRIVE} when no drive has that root, or when the library refuses the path
      */
     public static Volume read(String root) throws TrovaskException {
         Objects.requireNonNull(root, "root");
