@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 
 namespace {
@@ -94,10 +96,9 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
     if (program.empty() || program.find('"') != std::string_view::npos) return errBadArgument;
 
     std::string_view t(commandTemplate);
-    size_t exe = t.find(".exe");
-    if (exe == std::string_view::npos) exe = t.find(".EXE");
+    size_t exe = findProgramSuffix(t);
     if (exe == std::string_view::npos) return errTemplateNoExe;
-    size_t pos = exe + 4;
+    size_t pos = exe + kProgramSuffix.size();
     while (pos < t.size() && t[pos] == '"') ++pos;
 
     commandLine[0] = '\0';
@@ -153,7 +154,7 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
 
     char commandLine[kPathBufferSize];
     if (ResultCode rc = buildCommandLine(commandLine, shortPath, templateBuffer, args)) return rc;
-    debugPrintf("commandLine=%s from appPath=%s, shortPath=%s, template=%s\n", commandLine, appPath, shortPath,
+    debugPrintf(diagLaunchCommandLine, commandLine, appPath, shortPath,
                 templateBuffer);
 
     STARTUPINFOA startup = {};
@@ -164,7 +165,7 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
     NativeAppData launched = {};
     if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &launched.process)) {
-        debugPrintf("createProcess: err=0x%lx, can't start %s\n", GetLastError(), commandLine);
+        debugPrintf(diagLaunchCreateProcess, GetLastError(), commandLine);
         return errCreateProcess;
     }
     // The new process has as a rule no window yet; callers look again later.
@@ -182,7 +183,7 @@ ResultCode scanForMainHWND(NativeAppData* record)
         EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow,
                           reinterpret_cast<LPARAM>(&candidate));
     if (!candidate)
-        debugPrintf("scanForMainHWND: last error=%ld, HWND=%lx\n", static_cast<long>(GetLastError()),
+        debugPrintf(diagLaunchNoMainWindow, static_cast<long>(GetLastError()),
                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(candidate)));
     record->mainWindow = candidate;
     return candidate ? errNone : errNoMainWindow;
@@ -190,8 +191,8 @@ ResultCode scanForMainHWND(NativeAppData* record)
 
 void abandonLaunch(NativeAppData* record)
 {
-    TerminateProcess(record->process.hProcess, 1);
-    CloseHandle(record->process.hThread);
-    CloseHandle(record->process.hProcess);
+    UniqueHandle process(record->process.hProcess);
+    UniqueHandle thread(record->process.hThread);
     *record = NativeAppData{};
+    TerminateProcess(process.get(), 1);
 }

@@ -8,6 +8,7 @@
 #include "core/bounded_copy.h"
 #include "core/result_codes.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 // A launched program as Java keeps it, five ints: the main window as last
 // found, then the PROCESS_INFORMATION of the launch. The two handles are
@@ -54,15 +55,13 @@ void abandonLaunch(NativeAppData* record);
 template <typename Fetch>
 ResultCode newArgumentList(uint32_t count, Fetch fetch, StringList** list)
 {
-    StringListGuard made;
-    made.ptr = newStringList(count);
-    if (!made.ptr) return errNoMemory;
+    UniqueStringList made(newStringList(count));
+    if (!made) return errNoMemory;
     for (uint32_t i = 0; i < count; ++i) {
         char arg[kPathBufferSize];
         if (ResultCode rc = fetch(i, arg, sizeof arg)) return rc;
-        if (!appendStringListEntry(made.ptr, arg, kPathBufferSize)) return errNoMemory;
+        if (!appendStringListEntry(made.get(), arg, kPathBufferSize)) return errNoMemory;
     }
-    *list = made.ptr;
-    made.ptr = nullptr;
+    *list = made.release();
     return errNone;
 }

@@ -15,7 +15,3 @@ ResultCode innerLaunchURL1(const char* url, const char* tempDir, int32_t showMod
 ResultCode innerLaunchURL3(const char* url, const char* tempDir, int32_t showMode);  // registry command
 
 ResultCode launchURLDDE(DWORD instance, const char* url, const char* service);
-
-// The default value of root\subkey into output (512 bytes); 0 or the error
-// of opening the key.
-LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output);

@@ -5,6 +5,7 @@
 #include "apps/find_apps.h"
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 namespace {
 // On success: the count, then each program at its own index.
@@ -29,9 +30,9 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeFindAppsByNam
 
     char name[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, fileName, name, sizeof name)) return rc;
-    StringListGuard list;
-    ResultCode rc = iNativeFindAppsByName(name, maxApps, reserved, &list.ptr);
-    return storeApps(env, rc, list.ptr, appCount, apps);
+    UniqueStringList list;
+    ResultCode rc = iNativeFindAppsByName(name, maxApps, reserved, list.put());
+    return storeApps(env, rc, list.get(), appCount, apps);
 }
 
 JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeFindAppsByExtension(
@@ -48,9 +49,9 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeFindAppsByExt
     if (ResultCode rc = javaStringToBuffer(env, extension, ext, sizeof ext)) return rc;
     char dir[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, tempDir, dir, sizeof dir)) return rc;
-    StringListGuard list;
-    ResultCode rc = iNativeFindAppsByExtension(ext, dir, maxApps, reserved, &list.ptr);
-    return storeApps(env, rc, list.ptr, appCount, apps);
+    UniqueStringList list;
+    ResultCode rc = iNativeFindAppsByExtension(ext, dir, maxApps, reserved, list.put());
+    return storeApps(env, rc, list.get(), appCount, apps);
 }
 
 }

@@ -5,6 +5,7 @@
 #include "apps/launch.h"
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 extern "C" {
 
@@ -28,15 +29,15 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchApp(
     if (ResultCode rc = javaStringToBuffer(env, reserved2, unused2, sizeof unused2)) return rc;
     if (ResultCode rc = javaStringToBuffer(env, commandTemplate, templateText, sizeof templateText)) return rc;
 
-    StringListGuard list;
+    UniqueStringList list;
     // A null element is refused as an unusable argument.
     auto fetch = [&](uint32_t i, char* buffer, size_t size) {
         return javaStringElementToBuffer(env, args, static_cast<jsize>(i), buffer, size);
     };
-    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
+    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, list.put())) return rc;
 
     NativeAppData record;
-    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
+    if (ResultCode rc = createProcess(path, templateText, &record, list.get())) return rc;
 
     int32_t ints[5];
     appDataToInts(record, ints);

@@ -2,9 +2,10 @@
 #include <cstdint>
 
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 
 extern "C" uint32_t __cdecl RNIGetCompatibleVersion()
 {
-    debugPrintf("RNIGetCompatibleVersion: returning zip\n");
+    debugPrintf(diagRniVersionZero);
     return 0;
 }

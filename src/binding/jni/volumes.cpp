@@ -4,6 +4,7 @@
 #include "COM_vardlow_trovask_AppUtilsMSVM.h"
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 #include "files/volumes.h"
 
 
@@ -20,10 +21,10 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumes(
     if (!hasLength(env, roots, maxCount)) return errBadArgument;
 
     uint32_t listed = 0;
-    StringListGuard list;
-    ResultCode rc = iNativeGetVolumes(maxCount, &listed, &list.ptr);
+    UniqueStringList list;
+    ResultCode rc = iNativeGetVolumes(maxCount, &listed, list.put());
     if (rc == errNone && listed > static_cast<uint32_t>(env->GetArrayLength(roots))) return errBadArgument;
-    if (rc == errNone) rc = stringListToArray(env, list.ptr, roots);
+    if (rc == errNone) rc = stringListToArray(env, list.get(), roots);
     // After any failure Java is told that no volume is listed.
     if (rc != errNone) listed = 0;
     jint countValue = static_cast<jint>(listed);

@@ -4,6 +4,7 @@
 #include "apps/find_apps.h"
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 namespace {
 // On success: the count, then each program at its own index.
@@ -27,9 +28,9 @@ RNI_NATIVE(nativeFindAppsByName)(void*, RniString* fileName, int32_t maxApps, in
 
     char name[kPathBufferSize];
     javaStringToBuffer(fileName, name, sizeof name);
-    StringListGuard list;
-    ResultCode rc = iNativeFindAppsByName(name, maxApps, reserved, &list.ptr);
-    return storeApps(rc, list.ptr, appCount, apps);
+    UniqueStringList list;
+    ResultCode rc = iNativeFindAppsByName(name, maxApps, reserved, list.put());
+    return storeApps(rc, list.get(), appCount, apps);
 }
 
 RNI_NATIVE(nativeFindAppsByExtension)(void*, RniString* extension, RniString* tempDir, int32_t maxApps,
@@ -45,7 +46,7 @@ RNI_NATIVE(nativeFindAppsByExtension)(void*, RniString* extension, RniString* te
     javaStringToBuffer(extension, ext, sizeof ext);
     char dir[kPathBufferSize];
     javaStringToBuffer(tempDir, dir, sizeof dir);
-    StringListGuard list;
-    ResultCode rc = iNativeFindAppsByExtension(ext, dir, maxApps, reserved, &list.ptr);
-    return storeApps(rc, list.ptr, appCount, apps);
+    UniqueStringList list;
+    ResultCode rc = iNativeFindAppsByExtension(ext, dir, maxApps, reserved, list.put());
+    return storeApps(rc, list.get(), appCount, apps);
 }

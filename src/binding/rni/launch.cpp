@@ -4,6 +4,7 @@
 #include "apps/launch.h"
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 RNI_NATIVE(nativeLaunchApp)(void*, RniString* appPath, RniString* reserved1, RniString* reserved2,
                             RniString* commandTemplate, RniIntArray* appData, int32_t argCount,
@@ -25,13 +26,13 @@ RNI_NATIVE(nativeLaunchApp)(void*, RniString* appPath, RniString* reserved1, Rni
     javaStringToBuffer(reserved2, unused2, sizeof unused2);
     javaStringToBuffer(commandTemplate, templateText, sizeof templateText);
 
-    StringListGuard list;
+    UniqueStringList list;
     // A null element is refused as an unusable argument.
     auto fetch = [&](uint32_t i, char* buffer, size_t size) { return javaStringElementToBuffer(args, i, buffer, size); };
-    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, &list.ptr)) return rc;
+    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, list.put())) return rc;
 
     NativeAppData record;
-    if (ResultCode rc = createProcess(path, templateText, &record, list.ptr)) return rc;
+    if (ResultCode rc = createProcess(path, templateText, &record, list.get())) return rc;
     int32_t ints[5];
     appDataToInts(record, ints);
     setNativeAppData(ints, appData);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 
 #ifndef TROVASK_RNI_VERSION
 #error "TROVASK_RNI_VERSION must be defined by the build"
@@ -11,8 +12,8 @@ extern "C" uint32_t __cdecl RNIGetCompatibleVersion()
 {
     const uint32_t version = TROVASK_RNI_VERSION;
     if (version == 0)
-        debugPrintf("RNIGetCompatibleVersion: returning zip\n");
+        debugPrintf(diagRniVersionZero);
     else
-        debugPrintf("RNIGetCompatibleVersion: returning %lx\n", static_cast<unsigned long>(version));
+        debugPrintf(diagRniVersion, static_cast<unsigned long>(version));
     return version;
 }

@@ -15,8 +15,8 @@ RNI_NATIVE(nativeFindVerbs)(void*, RniString* appPath, RniString* reserved, int3
     if (!hasLength(verbCount, 1)) return errBadArgument;
     if (!hasLength(verbs, 4 * maxVerbs)) return errBadArgument;
 
-    VerbTableGuard found(static_cast<VerbEntry*>(std::calloc(static_cast<size_t>(maxVerbs), sizeof(VerbEntry))));
-    if (!found.table) return errNoMemory;
+    UniqueVerbTable found(static_cast<VerbEntry*>(std::calloc(static_cast<size_t>(maxVerbs), sizeof(VerbEntry))));
+    if (!found) return errNoMemory;
     int32_t count = 0;
     storeIntElements(verbCount, 0, 1, &count);
     char path[kPathBufferSize];
@@ -24,13 +24,14 @@ RNI_NATIVE(nativeFindVerbs)(void*, RniString* appPath, RniString* reserved, int3
     char unused[kPathBufferSize];
     javaStringToBuffer(reserved, unused, sizeof unused);
 
-    ResultCode rc = iNativeFindVerbs(path, found.table, maxVerbs, &found.count);
+    ResultCode rc = iNativeFindVerbs(path, found.get(), maxVerbs, found.putCount());
     if (rc != errNone) return rc;
-    for (int32_t i = 0; i < found.count; ++i) {
-        const VerbEntry& e = found.table[i];
+    for (int32_t i = 0; i < found.count(); ++i) {
+        const VerbEntry& e = found.get()[i];
         const char* fields[4] = {e.ext, e.fileClass, e.verb, e.command};
         for (uint32_t f = 0; f < 4; ++f) setStringElement(verbs, 4 * static_cast<uint32_t>(i) + f, fields[f]);
     }
-    storeIntElements(verbCount, 0, 1, &found.count);
+    const int32_t listed = found.count();
+    storeIntElements(verbCount, 0, 1, &listed);
     return errNone;
 }

@@ -3,6 +3,7 @@
 
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 #include "files/volumes.h"
 
 
@@ -15,10 +16,10 @@ RNI_NATIVE(nativeGetVolumes)(void*, int32_t maxCount, RniIntArray* count, RniStr
     if (!hasLength(roots, maxCount)) return errBadArgument;
 
     uint32_t listed = 0;
-    StringListGuard list;
-    ResultCode rc = iNativeGetVolumes(maxCount, &listed, &list.ptr);
+    UniqueStringList list;
+    ResultCode rc = iNativeGetVolumes(maxCount, &listed, list.put());
     if (rc == errNone && listed > roots->length) return errBadArgument;
-    if (rc == errNone) stringListToArray(list.ptr, roots);
+    if (rc == errNone) stringListToArray(list.get(), roots);
     int32_t countValue = static_cast<int32_t>(listed);
     storeIntElements(count, 0, 1, &countValue);
     return rc;
