@@ -33,12 +33,7 @@ public final class ShellIcons {
      *         such volume), or the code of a drawing step that failed
      */
     public static BufferedImage volume(String root, IconSize size) throws TrovaskException {
-        Objects.requireNonNull(root, "root");
-        int side = size.pixels();
-        int[] pixels = new int[side * side];
-        Failures.check(AppUtilsMSVM.nativeGetVolumeIcon(root, size.code(), side, side, 0, 0, pixels), "the icon of",
-                       "root", root);
-        return image(pixels, side);
+        return draw("root", root, size, AppUtilsMSVM::nativeGetVolumeIcon);
     }
 
     /**
@@ -63,12 +58,7 @@ public final class ShellIcons {
      * @throws TrovaskException as {@link #file(Path, IconSize)}
      */
     public static BufferedImage file(String path, IconSize size) throws TrovaskException {
-        Objects.requireNonNull(path, "path");
-        int side = size.pixels();
-        int[] pixels = new int[side * side];
-        Failures.check(AppUtilsMSVM.nativeGetFileIcon(path, size.code(), side, side, 0, 0, pixels), "the icon of",
-                       "path", path);
-        return image(pixels, side);
+        return draw("path", path, size, AppUtilsMSVM::nativeGetFileIcon);
     }
 
     /**
@@ -81,15 +71,20 @@ public final class ShellIcons {
      *         the code of a drawing step that failed
      */
     public static BufferedImage extension(String extension, IconSize size) throws TrovaskException {
-        Objects.requireNonNull(extension, "extension");
-        int side = size.pixels();
-        int[] pixels = new int[side * side];
-        Failures.check(AppUtilsMSVM.nativeGetExtIcon(extension, size.code(), side, side, 0, 0, pixels),
-                       "the icon of", "extension", extension);
-        return image(pixels, side);
+        return draw("extension", extension, size, AppUtilsMSVM::nativeGetExtIcon);
     }
 
-    private static BufferedImage image(int[] pixels, int side) {
+    /** The shape the three icon natives share. */
+    private interface IconNative {
+        int draw(String path, int iconSize, int width, int height, int extra1, int extra2, int[] pixels);
+    }
+
+    private static BufferedImage draw(String argument, String path, IconSize size, IconNative icon)
+        throws TrovaskException {
+        Objects.requireNonNull(path, argument);
+        int side = size.pixels();
+        int[] pixels = new int[side * side];
+        Failures.check(icon.draw(path, size.code(), side, side, 0, 0, pixels), "the icon of", argument, path);
         BufferedImage image = new BufferedImage(side, side, BufferedImage.TYPE_INT_ARGB);
         image.setRGB(0, 0, side, side, pixels, 0, side);
         return image;
