@@ -27,5 +27,10 @@ run open-with .txt || true
 run open-with .ini
 run verbs 'C:\windows\system32\notepad.exe'
 run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'
+# The Java example through the typed layer: a directory with its icons as
+# PNG files, the volumes, the programs for ".ini" and ".txt", the screen, and
+# the GUI fixture launched with a document whose name has a space, its window
+# moved and the program quit.
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
-RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample 'C:\windows' "$BUILD_DIR/demo/example-txt.png"
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample \
+  'C:\windows\system32\drivers\etc' "$BUILD_DIR/demo/java-icons" "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe"
