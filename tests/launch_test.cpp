@@ -3,6 +3,7 @@
 // refused or failed launches start nothing and leak nothing.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ TEST_P(LaunchTest, ArgumentChecksRefuseWithNothingWrittenOrStarted)
     Ref withNull = vm().stringArray(2);
     vm().setStringAt(withNull, 0, vm().string("doc"));
     Ref appData = vm().intArray(5);
-    EXPECT_CODE(errBadArgument, vm().call("nativeLaunchApp", {path, empty, empty, text, appData, 2, withNull}));
+    Ref two = vm().string("\"gui_app.exe\" \"%1\" \"%2\"");
+    EXPECT_CODE(errBadArgument, vm().call("nativeLaunchApp", {path, empty, empty, two, appData, 2, withNull}));
     EXPECT_TRUE(untouched(appData));
     EXPECT_TRUE(childProcesses().empty());
 }
@@ -123,6 +125,32 @@ TEST_P(LaunchTest, PlaceholdersFillTheCommandLineTheProgramReceives)
     }
 }
 
+// Only the arguments that placeholders use are taken in, so the memory a
+// launch takes is bounded by what its command line can hold, whatever
+// argCount is: three million elements, all but the used two unread (nulls
+// and a double quote among them would be refused if they were read).
+TEST_P(LaunchTest, OnlyTheArgumentsThatPlaceholdersUseAreTakenIn)
+{
+    GuiRecordFile record;
+    const int32_t count = 3000000;
+    Ref args = vm().stringArray(count);
+    vm().setStringAt(args, 0, vm().string("first"));
+    vm().setStringAt(args, 1, vm().string("second one"));
+    vm().setStringAt(args, 2, vm().string("unused \" quote"));
+    Ref appData = vm().intArray(5);
+    if (jni()) vm().jvm()->clearCalls();
+    ASSERT_CODE(0, vm().call("nativeLaunchApp", {vm().string(guiAppPath()), vm().string(""), vm().string(""),
+                                                 vm().string("\"gui_app.exe\" %1 \"%2\" /x"), appData, count, args}));
+    LaunchedApp app(vm().ints(appData));
+    if (jni()) {
+        const std::vector<std::string>& calls = vm().jvm()->calls;
+        EXPECT_EQ(2, std::count(calls.begin(), calls.end(), std::string("GetObjectArrayElement")));
+    }
+    std::optional<GuiRecord> got = record.wait();
+    ASSERT_TRUE(got);
+    EXPECT_EQ((std::vector<std::string>{"first", "second one", "/x"}), got->args);
+}
+
 TEST_P(LaunchTest, NullArgumentListWithCountZeroIsAccepted)
 {
     GuiRecordFile record;
@@ -155,7 +183,6 @@ TEST_P(LaunchTest, RefusedCommandLinesStartNothing)
         {"no program at all", guiAppPath(), "%1", {"a"}, errTemplateNoExe},
         {"quote in a used argument", guiAppPath(), exe + " \"%1\"", {"a\" /evil \"b"}, errBadArgument},
         {"quote in an unquoted one", guiAppPath(), exe + " %1", {"\"a"}, errBadArgument},
-        {"quote in an unused one", guiAppPath(), exe + " %1", {"a", "b\""}, errBadArgument},
         {"512 characters", guiAppPath(), exe + " %1", {over}, errBadArgument},
         {"argument cut to 511, still too long", guiAppPath(), exe + " %1", {std::string(600, 'c')}, errBadArgument},
         {"many short arguments", guiAppPath(), exe + std::string(" %1 %1 %1 %1 %1 %1 %1 %1 %1 %1"),

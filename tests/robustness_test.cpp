@@ -214,7 +214,9 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
         // Release what a successful call handed over.
         if (native == "nativeFindFirstFile" && rc == 0)
             vm->call(bound["nativeFindClose"], {vm->intAt(host::Ref{args[1].slot}, 0)});
-        bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0 && rc != errBadArgument;
+        // Start answers a handle or 0, never a code that Java would take for one.
+        bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0;
+        if (versionHandle) EXPECT_NE(errBadArgument, rc) << native;
         if (versionHandle) vm->call(bound["nativeVIPGetFileVersionInfoEnd"], {rc});
 
         bool known = rc == 0 || resultCodeName(rc) != nullptr || versionHandle ||

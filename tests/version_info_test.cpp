@@ -196,7 +196,11 @@ TEST_P(VersionInfoTest, FilesWithoutAReadableResourceGiveZero)
 
 TEST_P(VersionInfoTest, ArgumentChecks)
 {
-    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeVIPGetFileVersionInfoStart", {host::null}); }));
+    // Start answers a handle or 0, a null path included: Java takes any other
+    // answer for a handle, and the next call would use a code as one.
+    if (jni()) vm().jvm()->clearCalls();
+    EXPECT_EQ(0, vm().call("nativeVIPGetFileVersionInfoStart", {host::null}));
+    if (jni()) EXPECT_TRUE(vm().jvm()->calls.empty());
     EXPECT_TRUE(refusesArguments(vm(), [&] { return end(0); }));
     int32_t handle = started(fixture("version_one"));
     ASSERT_NE(0, handle);

@@ -103,7 +103,51 @@ size_t inheritableStandardHandles(HANDLE (&out)[3])
     return n;
 }
 
+// Where the text after the program's name begins: past its suffix and the
+// quotes that close it; npos when the template names no program.
+size_t templateTail(std::string_view t)
+{
+    size_t exe = findProgramSuffix(t);
+    if (exe == std::string_view::npos) return exe;
+    size_t pos = exe + kProgramSuffix.size();
+    while (pos < t.size() && t[pos] == '"') ++pos;
+    return pos;
+}
+
+// The end of the placeholder that starts at pos, or npos when none does. A
+// placeholder: %<digits> or "%<digits>, either with one closing quote taken
+// along (opened, closed). Its digits do not matter: placeholders take the
+// arguments in order.
+size_t placeholderEnd(std::string_view t, size_t pos, bool* opened, bool* closed)
+{
+    size_t p = pos;
+    *opened = t[p] == '"' && p + 1 < t.size() && t[p + 1] == '%';
+    if (*opened) ++p;
+    if (t[p] != '%' || p + 1 >= t.size() || !isDigit(t[p + 1])) return std::string_view::npos;
+    p += 1;
+    while (p < t.size() && isDigit(t[p])) ++p;
+    *closed = p < t.size() && t[p] == '"';
+    return *closed ? p + 1 : p;
+}
+
 }  // namespace
+
+uint32_t templatePlaceholderCount(const char* commandTemplate)
+{
+    std::string_view t(commandTemplate);
+    uint32_t count = 0;
+    bool opened, closed;
+    for (size_t pos = templateTail(t); pos < t.size();) {
+        size_t end = placeholderEnd(t, pos, &opened, &closed);
+        if (end == std::string_view::npos) {
+            ++pos;
+        } else {
+            ++count;
+            pos = end;
+        }
+    }
+    return count;
+}
 
 void appDataFromInts(const int32_t ints[5], NativeAppData* record)
 {
@@ -130,10 +174,8 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
     if (program.empty() || program.find('"') != std::string_view::npos) return errBadArgument;
 
     std::string_view t(commandTemplate);
-    size_t exe = findProgramSuffix(t);
-    if (exe == std::string_view::npos) return errTemplateNoExe;
-    size_t pos = exe + kProgramSuffix.size();
-    while (pos < t.size() && t[pos] == '"') ++pos;
+    size_t pos = templateTail(t);
+    if (pos == std::string_view::npos) return errTemplateNoExe;
 
     // cmd.exe reads a batch program's command line again: every argument
     // must reach the batch file as given, or the launch is refused.
@@ -148,17 +190,9 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
 
     uint32_t next = 0;
     while (pos < t.size()) {
-        // A placeholder: %<digits> or "%<digits>, either with one closing
-        // quote taken along. Its digits do not matter: placeholders take the
-        // arguments in order.
-        size_t p = pos;
-        bool opened = t[p] == '"' && p + 1 < t.size() && t[p + 1] == '%';
-        if (opened) ++p;
-        if (t[p] == '%' && p + 1 < t.size() && isDigit(t[p + 1])) {
-            p += 1;
-            while (p < t.size() && isDigit(t[p])) ++p;
-            bool closed = p < t.size() && t[p] == '"';
-            if (closed) ++p;
+        bool opened, closed;
+        size_t p = placeholderEnd(t, pos, &opened, &closed);
+        if (p != std::string_view::npos) {
             if (next < argCount) {
                 std::string_view arg(args->entries[next++]);
                 bool quoted = opened && closed;

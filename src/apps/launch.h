@@ -22,6 +22,10 @@ static_assert(sizeof(NativeAppData) == 5 * sizeof(int32_t), "NativeAppData is fi
 void appDataFromInts(const int32_t ints[5], NativeAppData* record);
 void appDataToInts(const NativeAppData& record, int32_t ints[5]);
 
+// How many placeholders the template has after the program's name (0 when
+// it names no program): a launch uses that many arguments at most.
+uint32_t templatePlaceholderCount(const char* commandTemplate);
+
 // The argument list of a launch: `count` entries of kPathBufferSize bytes,
 // entry i copied out by fetch(i, buffer, size), which returns a result code.
 // Stops at the first failure (errNoMemory for an allocation) and leaves

@@ -530,14 +530,13 @@ public final class AppUtilsMSVM {
      *
      * <p><b>Not a result code on success:</b> the returned int is the handle.
      *
-     * @param path the file; not null
-     * @return the version handle (never 0); 0 when the file has no version resource, it cannot
-     *         be read, or the block cannot be allocated, or (JNI build) the VM runs out of memory
-     *         for
-     *         the path (the reason goes to the diagnostic
-     *         channel only; {@link ResultCodes#ERR_NO_VERSION_INFO},
-     *         {@link ResultCodes#ERR_VERSION_INFO_READ} and {@link ResultCodes#ERR_NO_MEMORY}
-     *         never reach Java from here); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null path
+     * @param path the file
+     * @return the version handle (never 0); 0 for every failure, so that no code is taken for a
+     *         handle: a null path, a file that has no version resource or cannot be read, a
+     *         block that cannot be allocated, or (JNI build) a VM out of memory for the path (the
+     *         reason goes to the diagnostic channel only; {@link ResultCodes#ERR_BAD_ARGUMENT},
+     *         {@link ResultCodes#ERR_NO_VERSION_INFO}, {@link ResultCodes#ERR_VERSION_INFO_READ}
+     *         and {@link ResultCodes#ERR_NO_MEMORY} never reach Java from here)
      */
     public static native int nativeVIPGetFileVersionInfoStart(String path);
 
@@ -568,9 +567,7 @@ public final class AppUtilsMSVM {
      *
      * <p><b>Misuses the VM does not survive.</b> A version handle is the
      * block's address, which the library cannot check. A value that never was
-     * a handle, such as {@link ResultCodes#ERR_BAD_ARGUMENT} (0x20000009, the
-     * answer of {@link #nativeVIPGetFileVersionInfoStart} to a null path)
-     * taken for one, makes {@link #nativeVIPVerQueryValue} fault and ends the
+     * a handle taken for one makes {@link #nativeVIPVerQueryValue} fault and ends the
      * VM; ending it here frees memory the block never owned. A handle already
      * ended names released memory: querying or ending it again may end the
      * VM or corrupt its heap, now or later. Ending a block while another
