@@ -8,6 +8,7 @@
 
 #include "apps/find_apps.h"
 #include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/debug_output.h"
 #include "core/string_list.h"
 #include "core/win_handles.h"
@@ -38,6 +39,34 @@ void encodeQuotes(std::string_view url, char* out)
         }
     }
     out[n] = '\0';
+}
+
+// The URL as innerLaunchURL describes it: within kUrlBufferSize bytes.
+ResultCode encodeUrl(const wchar_t* url, char (&out)[kUrlBufferSize])
+{
+    // 2047 units take at most three bytes each in UTF-8.
+    char utf8[3 * (kUrlBufferSize - 1) + 1];
+    if (wideToUtf8(url, utf8, sizeof utf8) != errNone) return errBadArgument;
+    static const char kHex[] = "0123456789ABCDEF";
+    size_t n = 0;
+    for (size_t i = 0; utf8[i] != '\0';) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        size_t width = lead < 0x80 ? 1 : 3 * length;
+        if (n + width > sizeof out - 1) break;
+        for (size_t end = i + length; i < end; ++i) {
+            unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c < 0x80) {
+                out[n++] = static_cast<char>(c);
+                continue;
+            }
+            out[n++] = '%';
+            out[n++] = kHex[c >> 4];
+            out[n++] = kHex[c & 0xF];
+        }
+    }
+    out[n] = '\0';
+    return errNone;
 }
 
 // Wine before 8.17 copies ShellExecute's file name, unchecked, behind the
@@ -228,9 +257,11 @@ ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
     return launched ? errNone : errUrlCommand;
 }
 
-ResultCode innerLaunchURL(const char* url, const char* tempDir, int32_t showMode)
+ResultCode innerLaunchURL(const wchar_t* url, const char* tempDir, int32_t showMode)
 {
-    if (innerLaunchURL2(url, tempDir, showMode) == errNone) return errNone;
-    if (innerLaunchURL1(url, tempDir, showMode) == errNone) return errNone;
-    return innerLaunchURL3(url, tempDir, showMode);
+    char encoded[kUrlBufferSize];
+    if (ResultCode rc = encodeUrl(url, encoded)) return rc;
+    if (innerLaunchURL2(encoded, tempDir, showMode) == errNone) return errNone;
+    if (innerLaunchURL1(encoded, tempDir, showMode) == errNone) return errNone;
+    return innerLaunchURL3(encoded, tempDir, showMode);
 }

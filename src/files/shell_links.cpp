@@ -5,6 +5,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwchar>
+
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
 
@@ -21,17 +23,16 @@ struct ComPtr {
     T* p = nullptr;
 };
 
-// What each link call starts with: the link path as IPersistFile takes it,
-// then the calling thread's apartment (one CoUninitialize at the end if
-// CoInitialize succeeded, S_FALSE included). A link path that does not fit
-// MAX_PATH UTF-16 units with its terminator is refused before COM is
-// entered: cutting it would load or overwrite another file. Declared before
-// the interface guards, so the apartment is left after they are released.
+// What each link call starts with: the link path in MAX_PATH units, as
+// IPersistFile takes it, then the calling thread's apartment (one
+// CoUninitialize at the end if CoInitialize succeeded, S_FALSE included). A
+// link path that does not fit MAX_PATH UTF-16 units with its terminator is
+// refused before COM is entered: cutting it would load or overwrite another
+// file. Declared before the interface guards, so the apartment is left after
+// they are released.
 struct LinkCall {
-    explicit LinkCall(const char* linkPath)
-        : hr(MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) ? CoInitialize(nullptr)
-                                                                          : kLinkPathTooLong),
-          entered(SUCCEEDED(hr))
+    explicit LinkCall(const wchar_t* linkPath)
+        : hr(fits(linkPath, wide) ? CoInitialize(nullptr) : kLinkPathTooLong), entered(SUCCEEDED(hr))
     {
         if (FAILED(hr) && hr != kLinkPathTooLong)
             debugPrintf("Couldn't init OLE: %lx\n", static_cast<unsigned long>(hr));
@@ -39,6 +40,14 @@ struct LinkCall {
     LinkCall(const LinkCall&) = delete;
     LinkCall& operator=(const LinkCall&) = delete;
     ~LinkCall() { if (entered) CoUninitialize(); }
+
+    static bool fits(const wchar_t* path, WCHAR (&wide)[MAX_PATH])
+    {
+        size_t length = wcslen(path);
+        if (length >= MAX_PATH) return false;
+        wmemcpy(wide, path, length + 1);
+        return true;
+    }
 
     static constexpr HRESULT kLinkPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
     WCHAR wide[MAX_PATH];
@@ -57,7 +66,7 @@ void shortenPath(char* path, size_t size)
 }
 }
 
-HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, size_t targetBufferSize)
+HRESULT resolveShellLink(HWND window, const wchar_t* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     targetBuffer[0] = '\0';
     LinkCall call(linkPath);
@@ -83,7 +92,7 @@ HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, 
     return hr;
 }
 
-HRESULT createShellLink(const char* targetPath, const char* linkPath, const char* description)
+HRESULT createShellLink(const char* targetPath, const wchar_t* linkPath, const char* description)
 {
     LinkCall call(linkPath);
     if (FAILED(call.hr)) return call.hr;
@@ -107,19 +116,19 @@ HRESULT createShellLink(const char* targetPath, const char* linkPath, const char
     return file->Save(call.wide, TRUE);
 }
 
-ResultCode iNativeResolveLinkFile(const char* linkPath, char* targetBuffer, size_t targetBufferSize)
+ResultCode iNativeResolveLinkFile(const wchar_t* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     HRESULT hr = resolveShellLink(GetDesktopWindow(), linkPath, targetBuffer, targetBufferSize);
     return FAILED(hr) ? errOperationFailed : errNone;
 }
 
-ResultCode iNativeCreateFileAlias(const char* targetPath, const char* linkPath, int32_t)
+ResultCode iNativeCreateFileAlias(const char* targetPath, const wchar_t* linkPath, int32_t)
 {
     return FAILED(createShellLink(targetPath, linkPath, "")) ? errOperationFailed : errNone;
 }
 
 // A volume's root is linked to exactly as any other path.
-ResultCode iNativeCreateVolumeAlias(const char* targetPath, const char* linkPath, int32_t reserved)
+ResultCode iNativeCreateVolumeAlias(const char* targetPath, const wchar_t* linkPath, int32_t reserved)
 {
     return iNativeCreateFileAlias(targetPath, linkPath, reserved);
 }

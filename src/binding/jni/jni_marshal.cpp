@@ -1,6 +1,7 @@
 #include "jni_marshal.h"
 
 #include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/string_list.h"
 
 bool hasLength(JNIEnv* env, jarray array, jint minLength)
@@ -12,9 +13,25 @@ ResultCode javaStringToBuffer(JNIEnv* env, jstring string, char* buffer, size_t 
 {
     const char* utf = env->GetStringUTFChars(string, nullptr);
     if (!utf) return errNoMemory;
-    boundedCopy(buffer, size, utf);
+    ResultCode rc = javaToAnsi(utf, buffer, size);
     env->ReleaseStringUTFChars(string, utf);
-    return errNone;
+    return rc;
+}
+
+ResultCode javaStringToBuffer(JNIEnv* env, jstring string, wchar_t* buffer, size_t units)
+{
+    const char* utf = env->GetStringUTFChars(string, nullptr);
+    if (!utf) return errNoMemory;
+    ResultCode rc = javaToWide(utf, buffer, units);
+    env->ReleaseStringUTFChars(string, utf);
+    return rc;
+}
+
+jstring newJavaString(JNIEnv* env, const char* text)
+{
+    char utf[javaSize(kPathBufferSize)];
+    ansiToJava(text, utf, sizeof utf);
+    return env->NewStringUTF(utf);
 }
 
 ResultCode javaStringElementToBuffer(JNIEnv* env, jobjectArray array, jsize index, char* buffer, size_t size)
@@ -27,7 +44,7 @@ ResultCode javaStringElementToBuffer(JNIEnv* env, jobjectArray array, jsize inde
 
 ResultCode setStringElement(JNIEnv* env, jobjectArray array, jsize index, const char* text)
 {
-    jstring string = env->NewStringUTF(text);
+    jstring string = newJavaString(env, text);
     if (!string) return errNoMemory;
     env->SetObjectArrayElement(array, index, string);
     return errNone;
@@ -70,19 +87,5 @@ jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker)
     ResultCode rc = worker(buffer, &value);
     jint element = value;
     env->SetIntArrayRegion(out, 0, 1, &element);
-    return rc;
-}
-
-jint pathToOneString(JNIEnv* env, jstring path, jobjectArray out, OneStringWorker worker)
-{
-    if (!path) return errBadArgument;
-    if (!hasLength(env, out, 1)) return errBadArgument;
-
-    char buffer[kPathBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, path, buffer, sizeof buffer)) return rc;
-
-    char text[kPathBufferSize];
-    ResultCode rc = worker(buffer, text, sizeof text);
-    if (ResultCode stored = setStringElement(env, out, 0, text)) return stored;
     return rc;
 }

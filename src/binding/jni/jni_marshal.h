@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "core/bounded_copy.h"
 #include "core/result_codes.h"
 
 struct StringList;
@@ -13,13 +14,23 @@ struct StringList;
 // True when array is not null and has at least minLength elements (signed).
 bool hasLength(JNIEnv* env, jarray array, jint minLength);
 
-// GetStringUTFChars, bounded copy into buffer, ReleaseStringUTFChars.
+// GetStringUTFChars, the text in the system's code page into buffer (at most
+// size - 1 bytes, whole characters), ReleaseStringUTFChars. errBadArgument
+// for a character the code page cannot carry (see core/codepage.h).
 ResultCode javaStringToBuffer(JNIEnv* env, jstring string, char* buffer, size_t size);
+
+// The same, as UTF-16 of at most units - 1 units, for text that reaches the
+// system in no code page (link file paths, URLs).
+ResultCode javaStringToBuffer(JNIEnv* env, jstring string, wchar_t* buffer, size_t units);
+
+// A new string made from text in the system's code page; null when the VM
+// cannot make it. Text longer than a path buffer is cut there.
+jstring newJavaString(JNIEnv* env, const char* text);
 
 // Element `index` of a String[] into buffer, as javaStringToBuffer does.
 ResultCode javaStringElementToBuffer(JNIEnv* env, jobjectArray array, jsize index, char* buffer, size_t size);
 
-// array[index] = new string made from text.
+// array[index] = newJavaString(text).
 ResultCode setStringElement(JNIEnv* env, jobjectArray array, jsize index, const char* text);
 
 // array[i] = entry i, for each entry of the list.
@@ -34,8 +45,22 @@ jint pathToOneInt(JNIEnv* env, jstring path, jintArray out, OneIntWorker worker)
 // The shape of the natives that take one path and give one string (link
 // target, drive display name): the worker's text, "" after a failure, goes
 // to element 0 whatever the worker returned.
-typedef ResultCode (*OneStringWorker)(const char* path, char* text, size_t textSize);
-jint pathToOneString(JNIEnv* env, jstring path, jobjectArray out, OneStringWorker worker);
+// The path comes as the worker takes it: code-page text or UTF-16.
+template <typename Char>
+jint pathToOneString(JNIEnv* env, jstring path, jobjectArray out,
+                     ResultCode (*worker)(const Char* path, char* text, size_t textSize))
+{
+    if (!path) return errBadArgument;
+    if (!hasLength(env, out, 1)) return errBadArgument;
+
+    Char buffer[kPathBufferSize];
+    if (ResultCode rc = javaStringToBuffer(env, path, buffer, kPathBufferSize)) return rc;
+
+    char text[kPathBufferSize];
+    ResultCode rc = worker(buffer, text, sizeof text);
+    if (ResultCode stored = setStringElement(env, out, 0, text)) return stored;
+    return rc;
+}
 
 // Elements 0..4 of appData in and out.
 ResultCode getNativeAppData(JNIEnv* env, int32_t record[5], jintArray array);

@@ -6,17 +6,18 @@
 #include "files/shell_links.h"
 
 namespace {
-typedef ResultCode (*AliasWorker)(const char* targetPath, const char* linkPath, int32_t reserved);
+typedef ResultCode (*AliasWorker)(const char* targetPath, const wchar_t* linkPath, int32_t reserved);
 
 jint createAlias(JNIEnv* env, jstring targetPath, jstring linkPath, jint reserved, AliasWorker worker)
 {
     if (!targetPath) return errBadArgument;
     if (!linkPath) return errBadArgument;
 
+    // The target goes through the code page; the link's own path does not.
     char target[kPathBufferSize];
-    char link[kPathBufferSize];
+    wchar_t link[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, targetPath, target, sizeof target)) return rc;
-    if (ResultCode rc = javaStringToBuffer(env, linkPath, link, sizeof link)) return rc;
+    if (ResultCode rc = javaStringToBuffer(env, linkPath, link, kPathBufferSize)) return rc;
     return worker(target, link, reserved);
 }
 }

@@ -15,8 +15,9 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeLaunchURL(
     if (!tempDir) return errBadArgument;
     if (!reserved) return errBadArgument;
 
-    char urlText[kUrlBufferSize];
-    if (ResultCode rc = javaStringToBuffer(env, url, urlText, sizeof urlText)) return rc;
+    // The URL reaches the worker as UTF-16, in no code page.
+    wchar_t urlText[kUrlBufferSize];
+    if (ResultCode rc = javaStringToBuffer(env, url, urlText, kUrlBufferSize)) return rc;
     char dir[kPathBufferSize];
     if (ResultCode rc = javaStringToBuffer(env, tempDir, dir, sizeof dir)) return rc;
     return innerLaunchURL(urlText, dir, showMode);

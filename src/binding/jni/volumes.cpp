@@ -47,9 +47,9 @@ JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_nativeGetVolumeInfo
 
     // Both strings are made before anything is stored, so a VM out of memory
     // leaves every output as it was.
-    jstring labelString = env->NewStringUTF(label);
+    jstring labelString = newJavaString(env, label);
     if (!labelString) return errNoMemory;
-    jstring fileSystemString = env->NewStringUTF(fileSystem);
+    jstring fileSystemString = newJavaString(env, fileSystem);
     if (!fileSystemString) return errNoMemory;
     env->SetObjectArrayElement(names, 0, labelString);
     env->SetObjectArrayElement(names, 1, fileSystemString);

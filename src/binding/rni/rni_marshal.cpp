@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/string_list.h"
 
 bool hasLength(const void* array, int32_t minLength)
@@ -15,6 +16,13 @@ void javaStringToBuffer(RniString* string, char* buffer, size_t size)
     javaString2CString(string, buffer, static_cast<int>(size));
     // Whatever the VM left there, the worker gets a terminated string.
     buffer[size - 1] = '\0';
+}
+
+void javaStringToBuffer(RniString* string, wchar_t* buffer, size_t units)
+{
+    char text[kUrlBufferSize];
+    javaStringToBuffer(string, text, units < sizeof text ? units : sizeof text);
+    ansiToWide(text, buffer, units);
 }
 
 ResultCode javaStringElementToBuffer(RniStringArray* array, uint32_t index, char* buffer, size_t size)
@@ -84,19 +92,5 @@ int32_t pathToOneInt(RniString* path, RniIntArray* out, OneIntWorker worker)
     int32_t value = 0;
     ResultCode rc = worker(buffer, &value);
     storeIntElements(out, 0, 1, &value);
-    return rc;
-}
-
-int32_t pathToOneString(RniString* path, RniStringArray* out, OneStringWorker worker)
-{
-    if (!path) return errBadArgument;
-    if (!hasLength(out, 1)) return errBadArgument;
-
-    char buffer[kPathBufferSize];
-    javaStringToBuffer(path, buffer, sizeof buffer);
-
-    char text[kPathBufferSize];
-    ResultCode rc = worker(buffer, text, sizeof text);
-    setStringElement(out, 0, text);
     return rc;
 }

@@ -5,7 +5,7 @@
 #include "files/shell_links.h"
 
 namespace {
-typedef ResultCode (*AliasWorker)(const char* targetPath, const char* linkPath, int32_t reserved);
+typedef ResultCode (*AliasWorker)(const char* targetPath, const wchar_t* linkPath, int32_t reserved);
 
 int32_t createAlias(RniString* targetPath, RniString* linkPath, int32_t reserved, AliasWorker worker)
 {
@@ -13,9 +13,9 @@ int32_t createAlias(RniString* targetPath, RniString* linkPath, int32_t reserved
     if (!linkPath) return errBadArgument;
 
     char target[kPathBufferSize];
-    char link[kPathBufferSize];
+    wchar_t link[kPathBufferSize];
     javaStringToBuffer(targetPath, target, sizeof target);
-    javaStringToBuffer(linkPath, link, sizeof link);
+    javaStringToBuffer(linkPath, link, kPathBufferSize);
     return worker(target, link, reserved);
 }
 }

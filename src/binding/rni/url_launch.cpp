@@ -11,8 +11,8 @@ RNI_NATIVE(nativeLaunchURL)(void*, RniString* url, RniString* tempDir, int32_t s
     if (!tempDir) return errBadArgument;
     if (!reserved) return errBadArgument;
 
-    char urlText[kUrlBufferSize];
-    javaStringToBuffer(url, urlText, sizeof urlText);
+    wchar_t urlText[kUrlBufferSize];
+    javaStringToBuffer(url, urlText, kUrlBufferSize);
     char dir[kPathBufferSize];
     javaStringToBuffer(tempDir, dir, sizeof dir);
     return innerLaunchURL(urlText, dir, showMode);
