@@ -258,10 +258,23 @@ ResultCode wideToAnsi(const wchar_t* wide, char* buffer, size_t size)
 void ansiToWide(const char* ansi, wchar_t* buffer, size_t units)
 {
     if (units == 0) return;
-    // Every unit takes at least one byte, so units - 1 bytes always fit.
-    size_t take = wholeCharacters(GetACP(), ansi, std::strlen(ansi), units - 1);
-    int n = take ? MultiByteToWideChar(CP_ACP, 0, ansi, static_cast<int>(take), buffer, static_cast<int>(units - 1)) : 0;
-    buffer[n > 0 ? n : 0] = L'\0';
+    UINT codePage = GetACP();
+    size_t n = 0;
+    bool full = false;
+    size_t length = std::strlen(ansi);
+    for (size_t at = 0; at < length && !full;) {
+        size_t take = wholeCharacters(codePage, ansi + at, length - at, kChunkUnits);
+        wchar_t piece[kChunkUnits];
+        int count = MultiByteToWideChar(codePage, 0, ansi + at, static_cast<int>(take), piece, kChunkUnits);
+        at += take;
+        for (int i = 0; i < count && !full; ++i) {
+            // A pair goes whole or not at all.
+            size_t width = IS_HIGH_SURROGATE(piece[i]) && i + 1 < count ? 2 : 1;
+            full = n + width >= units;
+            if (!full) buffer[n++] = piece[i];
+        }
+    }
+    buffer[n] = L'\0';
 }
 
 ResultCode wideToUtf8(const wchar_t* wide, char* buffer, size_t size)

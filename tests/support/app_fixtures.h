@@ -53,8 +53,8 @@ std::string recorderCommand(const std::string& recordFile, const std::string& ta
 struct RecordedRun {
     DWORD processId = 0;
     int showCommand = -1;
-    std::string commandLine;
-    std::vector<std::string> arguments;  // as the program's runtime splits them
+    std::string commandLine;             // UTF-8, as the program received it
+    std::vector<std::string> arguments;  // as the program's runtime splits them, UTF-8
 };
 
 // Waits (up to timeoutMillis) for the recorder to write recordFile, then for
