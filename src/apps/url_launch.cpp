@@ -69,6 +69,23 @@ ResultCode encodeUrl(const wchar_t* url, char (&out)[kUrlBufferSize])
     return errNone;
 }
 
+bool isHexAtLeast8(char c) { return (c >= '8' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isContinuationHex(char c) { return c == '8' || c == '9' || c == 'A' || c == 'B' || c == 'a' || c == 'b'; }
+
+// The longest prefix of an encoded URL of at most limit bytes that keeps
+// each character beyond ASCII whole: no %XX of a UTF-8 byte is split, and
+// no character loses some of its bytes. ASCII text is cut anywhere.
+size_t wholeEncodedPrefix(std::string_view url, size_t limit)
+{
+    if (url.size() <= limit) return url.size();
+    size_t n = limit;
+    if (n >= 1 && url[n - 1] == '%' && isHexAtLeast8(url[n])) n -= 1;
+    else if (n >= 2 && url[n - 2] == '%' && isHexAtLeast8(url[n - 1])) n -= 2;
+    // Back to the first byte of the character the cut falls in.
+    while (n >= 3 && n + 1 < url.size() && url[n] == '%' && isContinuationHex(url[n + 1])) n -= 3;
+    return n;
+}
+
 // Wine before 8.17 copies ShellExecute's file name, unchecked, behind the
 // 52-character "App Paths" key path into a stack buffer of 1024 characters,
 // so a longer URL overruns its stack and ends the process. There a URL
@@ -228,7 +245,10 @@ ResultCode innerLaunchURL1(const char* url, const char*, int32_t showMode)
 ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
 {
     char shortUrl[kCommandUrlLength + 1];
-    boundedCopy(shortUrl, sizeof shortUrl, url);
+    std::string_view whole(url);
+    size_t length = wholeEncodedPrefix(whole, kCommandUrlLength);
+    whole.copy(shortUrl, length);
+    shortUrl[length] = '\0';
 
     bool launched = false;
     char command[kCommandBufferSize];
