@@ -9,7 +9,7 @@ objdump=i686-w64-mingw32-objdump
 allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|version|msvcrt)\.dll$'
 status=0
 expected() {
-  grep -E '^NATIVE\(' "$natives" | sed -E 's/^NATIVE\(([A-Za-z0-9_]+), *([0-9]+)\).*/\1 \2/' |
+  grep -E '^NATIVE\(' "$natives" | sed -E 's/^NATIVE\(([A-Za-z0-9_]+), *([0-9]+)[,)].*/\1 \2/' |
   while read -r name bytes; do
     if [ "$1" = jni ]; then echo "_Java_COM_vardlow_trovask_AppUtilsMSVM_${name}@${bytes}"
     else echo "COM_vardlow_trovask_AppUtilsMSVM_${name}"; fi

@@ -45,5 +45,10 @@ in_locale() {
 in_locale C.UTF-8 names "$names_win"
 in_locale C.UTF-8 --build trovaskMS names "$names_win"
 in_locale ja_JP.UTF-8 names "$names_win"
+# The Java example through the typed layer: a directory with its icons as
+# PNG files, the volumes, the programs for ".ini" and ".txt", the screen, and
+# the GUI fixture launched with a document whose name has a space, its window
+# moved and the program quit.
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
-RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample 'C:\windows' "$BUILD_DIR/demo/example-txt.png"
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample \
+  'C:\windows\system32\drivers\etc' "$BUILD_DIR/demo/java-icons" "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe"

@@ -7,12 +7,14 @@
 
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
+#include "core/unique.h"
 
 namespace {
 void* toBlock(VersionHandle handle) { return reinterpret_cast<void*>(static_cast<intptr_t>(handle)); }
 }
 
-ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
+ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
 {
     *handleOut = 0;
     char buffer[kPathBufferSize];
@@ -21,24 +23,24 @@ ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handl
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeA(buffer, &ignored);
     if (size == 0) {
-        debugPrintf("iNativeGetFileVersionInfoStart: GetFileVersionInfoSize returned 0 for %s\n", buffer);
+        debugPrintf(diagVersionInfoSize, buffer);
         return errNoVersionInfo;
     }
-    void* block = std::malloc(size);
+    UniqueMalloc<void> block(std::malloc(size));
     if (!block) {
-        debugPrintf("iNativeGetFileVersionInfoStart: can't malloc dataP %ld\n", static_cast<long>(size));
+        debugPrintf(diagVersionInfoMalloc, static_cast<long>(size));
         return errNoMemory;
     }
-    if (!GetFileVersionInfoA(buffer, 0, size, block)) {
-        debugPrintf("iNativeGetFileVersionInfoStart: GetFileVersionInfo returned false for %s\n", buffer);
-        std::free(block);
+    if (!GetFileVersionInfoA(buffer, 0, size, block.get())) {
+        debugPrintf(diagVersionInfoRead, buffer);
         return errVersionInfoRead;
     }
-    *handleOut = static_cast<VersionHandle>(reinterpret_cast<intptr_t>(block));
+    // From here the block is the caller's, until iNativeVIPGetFileVersionInfoEnd.
+    *handleOut = static_cast<VersionHandle>(reinterpret_cast<intptr_t>(block.release()));
     return errNone;
 }
 
-ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
+ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
 {
     if (handle == 0) return errBadArgument;
     void* block = toBlock(handle);
@@ -48,7 +50,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
     // A translation list shorter than one language and code page pair has no
     // first pair to read: it counts as no list at all.
     if (!VerQueryValueA(block, "\\VarFileInfo\\Translation", &entry, &length) || length < 4) {
-        debugPrintf("iNativeVerQueryValue: VerQueryValue returned false for xlat\n");
+        debugPrintf(diagVersionNoTranslation);
         return errVersionValue;
     }
     const WORD* pair = static_cast<const WORD*>(entry);
@@ -63,7 +65,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
 
     void* text = nullptr;
     if (!VerQueryValueA(block, subBlock, &text, &length)) {
-        debugPrintf("iNativeVerQueryValue: VerQueryValue returned false for %s\n", subBlock);
+        debugPrintf(diagVersionNoValue, subBlock);
         return errVersionValue;
     }
     // A value without data is the empty string. A value longer than the
@@ -72,7 +74,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
     return errNone;
 }
 
-ResultCode iNativeGetFileVersionInfoEnd(VersionHandle handle)
+ResultCode iNativeVIPGetFileVersionInfoEnd(VersionHandle handle)
 {
     if (handle == 0) return errBadArgument;
     std::free(toBlock(handle));
