@@ -39,19 +39,6 @@ std::string quotesEncoded(const std::string& url)
 
 class TextUrlTest : public BuildTest {
 protected:
-    void SetUp() override
-    {
-        BuildTest::SetUp();
-        record = dir.file("browser-record.txt");
-        htmClass = uniqueName("trovask.htm.");
-        keys.set(htmClass + "\\shell\\open\\command", recorderCommand(record, "\"%1\""));
-        htm = std::make_unique<ExtensionClassOverride>(".htm", htmClass);
-    }
-    void TearDown() override
-    {
-        htm.reset();
-        BuildTest::TearDown();
-    }
 
     // A URL of a scheme nobody handles with text beyond ASCII in it: what
     // the code page carries (the RNI builds get it through their VM's code
@@ -72,9 +59,8 @@ protected:
     }
 
     ScratchDir dir;
-    ClassesKeys keys;
-    std::string record, htmClass;
-    std::unique_ptr<ExtensionClassOverride> htm;
+    const std::string record = dir.file("browser-record.txt");
+    LentHtmClass htm{recorderCommand(record, "\"%1\"")};
 };
 
 TEST_P(TextUrlTest, DdeServerReceivesThePercentEncodedAddress)

@@ -74,6 +74,12 @@ ExtensionClassOverride::~ExtensionClassOverride()
         RegDeleteTreeA(HKEY_CLASSES_ROOT, ext_.c_str());
 }
 
+LentHtmClass::LentHtmClass(const std::string& command)
+    : class_(uniqueName("trovask.htm.")), lent_(".htm", class_)
+{
+    keys_.set(class_ + "\\shell\\open\\command", command);
+}
+
 std::string recorderPath() { return host::exeDirectory() + "arg_recorder.exe"; }
 
 std::string recorderCommand(const std::string& recordFile, const std::string& tail)

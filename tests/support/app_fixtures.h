@@ -44,6 +44,17 @@ private:
     std::optional<std::string> original_;
 };
 
+// ".htm" lent, for one test, to a class of the test's own whose open
+// command is `command` (what the registry strategy of a URL launch runs),
+// and given back at the end.
+struct LentHtmClass {
+    explicit LentHtmClass(const std::string& command);
+private:
+    ClassesKeys keys_;  // removed after the extension is given back
+    std::string class_;
+    ExtensionClassOverride lent_;
+};
+
 // The recorder fixture's path, and the command of an association that runs
 // it, writing its record to recordFile, with `tail` after the record file
 // (e.g. "\"%1\"").

@@ -34,24 +34,17 @@ struct Jni {
     }
     int64_t length(jarray array) const { return env->GetArrayLength(array); }
 
-    // The string's text in the code page into buffer: at most size - 1
-    // bytes of whole characters, terminated. errBadArgument, with nothing
-    // done, for a character the code page cannot carry.
-    ResultCode copyIn(jstring string, char* buffer, size_t size) const
+    // The string's text into buffer, terminated: in the code page (char, at
+    // most size - 1 bytes of whole characters; errBadArgument, with nothing
+    // done, for a character the code page cannot carry), or as UTF-16
+    // (wchar_t, at most size - 1 units) for the workers whose text reaches
+    // the system in no code page (link paths, URLs).
+    template <typename Char>
+    ResultCode copyIn(jstring string, Char* buffer, size_t size) const
     {
         const char* utf = env->GetStringUTFChars(string, nullptr);
         if (!utf) return errNoMemory;
-        ResultCode rc = javaToAnsi(utf, buffer, size);
-        env->ReleaseStringUTFChars(string, utf);
-        return rc;
-    }
-    // The same text as UTF-16 (at most units - 1 units), for the workers
-    // whose text reaches the system in no code page (link paths, URLs).
-    ResultCode copyIn(jstring string, wchar_t* buffer, size_t units) const
-    {
-        const char* utf = env->GetStringUTFChars(string, nullptr);
-        if (!utf) return errNoMemory;
-        ResultCode rc = javaToWide(utf, buffer, units);
+        ResultCode rc = fromJava(utf, buffer, size);
         env->ReleaseStringUTFChars(string, utf);
         return rc;
     }
@@ -116,4 +109,8 @@ struct Jni {
         jint* elements_;
     };
     PinnedInts pin(jintArray array) const { return PinnedInts(env, array); }
+
+private:
+    static ResultCode fromJava(const char* utf, char* buffer, size_t size) { return javaToAnsi(utf, buffer, size); }
+    static ResultCode fromJava(const char* utf, wchar_t* buffer, size_t units) { return javaToWide(utf, buffer, units); }
 };
