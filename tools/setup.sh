@@ -3,7 +3,8 @@
 # i686 cross compiler, 32-bit Wine, CMake, a JDK, JUnit 4, GoogleTest's sources
 # and stb's image writer (the demo's PNG files); for the real-VM rig, Wine's
 # 32-bit winegcc and gcc -m32 (the rig's i386 JVM itself is fetched into the
-# build tree by the build, never installed).
+# build tree by the build, never installed); glibc's locale sources, which the
+# code-page tests compile into the build tree.
 # Quick and silent when everything is there already.
 set -euo pipefail
 
@@ -19,6 +20,8 @@ command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
 dpkg -s wine32-tools:i386 >/dev/null 2>&1 || missing+=(wine32-tools:i386)
 dpkg -s gcc-multilib >/dev/null 2>&1 || missing+=(gcc-multilib)
+# localedef and the locale sources of the code-page tests.
+[ -f /usr/share/i18n/locales/ja_JP ] && command -v localedef >/dev/null || missing+=(locales)
 
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 
