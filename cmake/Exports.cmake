@@ -1,5 +1,12 @@
 # Writes the module-definition files of the three builds from src/natives.inc.
+# x86-64 has one calling convention and no decoration: a 64-bit VM looks for
+# the plain JNI names (an i686-style "_X@N = X@N" line would be fixed up by
+# ld into an export no 64-bit VM finds).
 function(trovask_write_exports natives_file jni_def rni_def)
+  set(decorated TRUE)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(decorated FALSE)
+  endif()
   file(STRINGS ${natives_file} lines REGEX "^NATIVE\\(")
   set(jni "EXPORTS\n")
   set(rni "EXPORTS\n")
@@ -7,8 +14,12 @@ function(trovask_write_exports natives_file jni_def rni_def)
     string(REGEX REPLACE "^NATIVE\\(([A-Za-z0-9_]+), *([0-9]+)[,)].*" "\\1;\\2" fields "${line}")
     list(GET fields 0 name)
     list(GET fields 1 bytes)
-    set(sym "Java_COM_vardlow_trovask_AppUtilsMSVM_${name}@${bytes}")
-    string(APPEND jni "    _${sym} = ${sym}\n")
+    if(decorated)
+      set(sym "Java_COM_vardlow_trovask_AppUtilsMSVM_${name}@${bytes}")
+      string(APPEND jni "    _${sym} = ${sym}\n")
+    else()
+      string(APPEND jni "    Java_COM_vardlow_trovask_AppUtilsMSVM_${name}\n")
+    endif()
     string(APPEND rni "    COM_vardlow_trovask_AppUtilsMSVM_${name}\n")
   endforeach()
   string(APPEND jni "    RNIGetCompatibleVersion\n")

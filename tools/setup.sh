@@ -4,12 +4,15 @@
 # and stb's image writer (the demo's PNG files); for the real-VM rig, Wine's
 # 32-bit winegcc and gcc -m32 (the rig's i386 JVM itself is fetched into the
 # build tree by the build, never installed); glibc's locale sources, which the
-# code-page tests compile into the build tree.
+# code-page tests compile into the build tree; for the x86-64 JNI build and
+# its tests, the mingw-w64 x86-64 cross compiler and 64-bit Wine (not
+# wine64-tools: it would remove wine32-tools:i386).
 # Quick and silent when everything is there already.
 set -euo pipefail
 
 missing=()
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v make >/dev/null || missing+=(make)
 command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
@@ -18,6 +21,7 @@ command -v javac >/dev/null || missing+=(openjdk-17-jdk-headless)
 [ -f /usr/include/stb/stb_image_write.h ] || missing+=(libstb-dev)
 command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
+dpkg -s wine64 >/dev/null 2>&1 || missing+=(wine64)
 dpkg -s wine32-tools:i386 >/dev/null 2>&1 || missing+=(wine32-tools:i386)
 dpkg -s gcc-multilib >/dev/null 2>&1 || missing+=(gcc-multilib)
 # localedef and the locale sources of the code-page tests.

@@ -150,12 +150,20 @@ uint32_t templatePlaceholderCount(const char* commandTemplate)
 
 void appDataFromInts(const int32_t ints[5], NativeAppData* record)
 {
-    std::memcpy(record, ints, sizeof *record);
+    record->mainWindow = static_cast<HWND>(LongToHandle(ints[0]));
+    record->process.hProcess = LongToHandle(ints[1]);
+    record->process.hThread = LongToHandle(ints[2]);
+    record->process.dwProcessId = static_cast<DWORD>(ints[3]);
+    record->process.dwThreadId = static_cast<DWORD>(ints[4]);
 }
 
 void appDataToInts(const NativeAppData& record, int32_t ints[5])
 {
-    std::memcpy(ints, &record, sizeof record);
+    ints[0] = HandleToLong(record.mainWindow);
+    ints[1] = HandleToLong(record.process.hProcess);
+    ints[2] = HandleToLong(record.process.hThread);
+    ints[3] = static_cast<int32_t>(record.process.dwProcessId);
+    ints[4] = static_cast<int32_t>(record.process.dwThreadId);
 }
 
 ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* head,

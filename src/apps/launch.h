@@ -13,11 +13,13 @@
 // A launched program as Java keeps it, five ints: the main window as last
 // found, then the PROCESS_INFORMATION of the launch. The two handles are
 // never closed by the library; they belong to whoever holds the record.
+// Window and kernel handles have 32 significant bits in 64-bit Windows too,
+// so each field converts to an int on its own (never the struct as a whole:
+// it is 32 bytes there).
 struct NativeAppData {
     HWND mainWindow;
     PROCESS_INFORMATION process;  // hProcess, hThread, dwProcessId, dwThreadId
 };
-static_assert(sizeof(NativeAppData) == 5 * sizeof(int32_t), "NativeAppData is five 32-bit ints");
 
 void appDataFromInts(const int32_t ints[5], NativeAppData* record);
 void appDataToInts(const NativeAppData& record, int32_t ints[5]);

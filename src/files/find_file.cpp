@@ -4,12 +4,11 @@
 
 #include "core/bounded_copy.h"
 #include "core/codepage.h"
+#include "core/handle_table.h"
+#include "core/unique.h"
 
 namespace {
-HANDLE toHandle(SearchHandle handle)
-{
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
-}
+void closeSearch(void* search) { FindClose(search); }
 
 // The name Java receives must open the entry it stands for. A long name that
 // the code page cannot carry would come out of the A functions with '?' (a
@@ -37,10 +36,12 @@ ResultCode iNativeFindFirstFile(const char* path, SearchHandle* handle, DWORD* a
     WCHAR widePath[kPathBufferSize];
     ansiToWide(path, widePath, kPathBufferSize);
     WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(widePath, &data);
+    UniqueFind search(FindFirstFileW(widePath, &data));
     // No match, no such directory and every other failure look alike to Java.
-    if (search == INVALID_HANDLE_VALUE) return errNoMatch;
-    *handle = static_cast<SearchHandle>(reinterpret_cast<intptr_t>(search));
+    if (!search) return errNoMatch;
+    *handle = addHandle(libraryHandles(), HandleKind::Search, search.get(), &closeSearch);
+    if (*handle == 0) return errNoMemory;
+    search.release();
     *attributes = data.dwFileAttributes;
     storeName(data, nameBuffer, nameBufferSize);
     return errNone;
@@ -50,8 +51,10 @@ ResultCode iNativeFindNextFile(SearchHandle handle, DWORD* attributes,
                                char* nameBuffer, size_t nameBufferSize)
 {
     if (handle == 0) return errBadArgument;
+    HandleUse search = useHandle(libraryHandles(), HandleKind::Search, handle);
+    if (!search) return errFindNext;
     WIN32_FIND_DATAW data;
-    if (!FindNextFileW(toHandle(handle), &data))
+    if (!FindNextFileW(search.object(), &data))
         return GetLastError() == ERROR_NO_MORE_FILES ? errNoMoreFiles : errFindNext;
     *attributes = data.dwFileAttributes;
     storeName(data, nameBuffer, nameBufferSize);
@@ -62,6 +65,6 @@ ResultCode iNativeFindClose(SearchHandle handle)
 {
     if (handle == 0) return errBadArgument;
     // Java is told 0 whether or not the handle was an open search.
-    FindClose(toHandle(handle));
+    removeHandle(libraryHandles(), HandleKind::Search, handle);
     return errNone;
 }

@@ -8,10 +8,11 @@
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
 #include "core/diagnostics.h"
+#include "core/handle_table.h"
 #include "core/unique.h"
 
 namespace {
-void* toBlock(VersionHandle handle) { return reinterpret_cast<void*>(static_cast<intptr_t>(handle)); }
+void freeBlock(void* block) { std::free(block); }
 }
 
 ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
@@ -36,14 +37,18 @@ ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* ha
         return errVersionInfoRead;
     }
     // From here the block is the caller's, until iNativeVIPGetFileVersionInfoEnd.
-    *handleOut = static_cast<VersionHandle>(reinterpret_cast<intptr_t>(block.release()));
+    *handleOut = addHandle(libraryHandles(), HandleKind::VersionBlock, block.get(), &freeBlock);
+    if (*handleOut == 0) return errNoMemory;
+    block.release();
     return errNone;
 }
 
 ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
 {
     if (handle == 0) return errBadArgument;
-    void* block = toBlock(handle);
+    HandleUse use = useHandle(libraryHandles(), HandleKind::VersionBlock, handle);
+    if (!use) return errVersionValue;
+    void* block = use.object();
 
     void* entry = nullptr;
     UINT length = 0;
@@ -79,6 +84,6 @@ ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, 
 ResultCode iNativeVIPGetFileVersionInfoEnd(VersionHandle handle)
 {
     if (handle == 0) return errBadArgument;
-    std::free(toBlock(handle));
+    removeHandle(libraryHandles(), HandleKind::VersionBlock, handle);
     return errNone;
 }
