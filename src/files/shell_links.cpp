@@ -5,15 +5,23 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cstring>
 #include <cwchar>
+#include <string_view>
 
 #include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/debug_output.h"
 #include "core/diagnostics.h"
 #include "core/unique.h"
 
 namespace {
-constexpr HRESULT kLinkPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+constexpr HRESULT kPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+constexpr HRESULT kTargetNotAPath = HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+constexpr HRESULT kTargetNotAnsi = HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION);
+// A link target as IShellLinkW::GetPath gives it: MAX_PATH units and one more,
+// so that a target too long for a path shows as one.
+constexpr int kTargetUnits = MAX_PATH + 1;
 
 // The link path (UTF-16 already) as IPersistFile takes it. A path that does
 // not fit MAX_PATH units with its terminator is refused before COM is
@@ -34,14 +42,51 @@ bool comReady(const ComApartment& apartment)
     return static_cast<bool>(apartment);
 }
 
+// A path the file system could hold: fully qualified (below a drive's root or
+// a UNC share) and free of the wildcards and marks no file name contains.
+// What a link object reports is not always one: 64-bit Wine's SetPath of a
+// target longer than MAX_PATH stores uninitialised stack memory as the path,
+// which the saved link holds as "???" (tools/repro/long_link_target.cpp).
+bool isFileSystemPath(std::wstring_view path)
+{
+    bool rooted = (path.size() >= 3 && path[1] == L':' && path[2] == L'\\' &&
+                   ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'))) ||
+                  path.substr(0, 2) == L"\\\\";
+    return rooted && path.find_first_of(L"?*\"<>|") == std::wstring_view::npos;
+}
+
 // GetPath ignores SLGP_SHORTPATH on some systems; the file system gives the
 // short form everywhere. A target it cannot shorten (gone, or no short name)
 // stays as the link object reported it.
-void shortenPath(char* path, size_t size)
+void shortenPath(WCHAR (&path)[kTargetUnits])
 {
-    char shortPath[MAX_PATH];
-    DWORD length = GetShortPathNameA(path, shortPath, sizeof shortPath);
-    if (length > 0 && length < sizeof shortPath) boundedCopy(path, size, shortPath);
+    WCHAR shortPath[MAX_PATH];
+    DWORD length = GetShortPathNameW(path, shortPath, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) std::wmemcpy(path, shortPath, length + 1);
+}
+
+// The target as the link holds it, in UTF-16, then shortened and converted
+// exactly: IShellLinkA::GetPath would cut a long target silently and put '?'
+// or a best-fit look-alike in place of a character the code page lacks, a
+// path to another file or none. A target that is no file-system path, or
+// whose ANSI form does not fit MAX_PATH with its terminator, is refused.
+HRESULT linkTarget(IShellLinkW* link, char* targetBuffer, size_t targetBufferSize)
+{
+    WCHAR path[kTargetUnits] = L"";
+    WIN32_FIND_DATAW findData;
+    HRESULT hr = link->GetPath(path, kTargetUnits, &findData, SLGP_SHORTPATH);
+    if (FAILED(hr) || path[0] == L'\0') return hr;
+    path[kTargetUnits - 1] = L'\0';
+    // One unit more than a path may have: a longer target fills the buffer.
+    if (std::wcslen(path) >= MAX_PATH) return kPathTooLong;
+    if (!isFileSystemPath(path)) return kTargetNotAPath;
+    shortenPath(path);
+    // Room for every unit at the widest a code page writes one (UTF-8: 3 bytes).
+    char ansi[3 * MAX_PATH];
+    if (wideToAnsi(path, ansi, sizeof ansi) != errNone) return kTargetNotAnsi;
+    if (std::strlen(ansi) >= MAX_PATH) return kPathTooLong;
+    boundedCopy(targetBuffer, targetBufferSize, ansi);
+    return hr;
 }
 }
 
@@ -49,7 +94,7 @@ HRESULT resolveShellLink(HWND window, const wchar_t* linkPath, char* targetBuffe
 {
     targetBuffer[0] = '\0';
     WCHAR wide[MAX_PATH];
-    if (!copyLinkPath(linkPath, wide)) return kLinkPathTooLong;
+    if (!copyLinkPath(linkPath, wide)) return kPathTooLong;
     // Declared before the interfaces, so the apartment is left after they are released.
     ComApartment apartment;
     if (!comReady(apartment)) return apartment.result();
@@ -64,20 +109,16 @@ HRESULT resolveShellLink(HWND window, const wchar_t* linkPath, char* targetBuffe
     // Without SLR_NO_UI: the shell may ask the user about a moved target.
     hr = link->Resolve(window, SLR_ANY_MATCH);
     if (FAILED(hr)) return hr;
-    char path[MAX_PATH] = "";
-    WIN32_FIND_DATAA findData;
-    hr = link->GetPath(path, MAX_PATH, &findData, SLGP_SHORTPATH);
+    ComPtr<IShellLinkW> wideLink;
+    hr = link->QueryInterface(IID_IShellLinkW, wideLink.putVoid());
     if (FAILED(hr)) return hr;
-    path[MAX_PATH - 1] = '\0';
-    boundedCopy(targetBuffer, targetBufferSize, path);
-    if (targetBuffer[0] != '\0') shortenPath(targetBuffer, targetBufferSize);
-    return hr;
+    return linkTarget(wideLink.get(), targetBuffer, targetBufferSize);
 }
 
 HRESULT createShellLink(const char* targetPath, const wchar_t* linkPath, const char* description)
 {
     WCHAR wide[MAX_PATH];
-    if (!copyLinkPath(linkPath, wide)) return kLinkPathTooLong;
+    if (!copyLinkPath(linkPath, wide)) return kPathTooLong;
     ComApartment apartment;
     if (!comReady(apartment)) return apartment.result();
     ComPtr<IShellLinkA> link;

@@ -10,7 +10,8 @@
 
 // The link file's path is UTF-16, as the link object's file interface takes
 // it: a link may be named in any characters the file system carries. The
-// target is text of the system's code page, as IShellLinkA takes and gives it.
+// target is text of the system's code page, as IShellLinkA takes it; it is
+// read back in UTF-16 and given out only when the code page carries it whole.
 
 // Writes the link's target in its short (8.3) form into targetBuffer, or ""
 // when the link is not resolved or names no file-system object.
