@@ -7,8 +7,9 @@ build="$(cd "$(dirname "$rig_java")/.." && pwd)"
 fail() { echo "rig smoke: FAILED: $*" >&2; exit 1; }
 [ -x "$rig_java" ] || fail "no $rig_java (configure the build)"
 host="$(sed -n 's/^exec wine "\([^"]*\)".*/\1/p' "$rig_java")"
-[ -f "$host" ] || fail "the host $host is missing (winegcc -m32 did not build it)"
-ls "$build"/jvm/jdk-*/lib/server/libjvm.so >/dev/null 2>&1 || fail "no i386 libjvm.so under $build/jvm (fetch-jdk.sh)"
+jdk="$(sed -n 's/.* --jdk "\([^"]*\)".*/\1/p' "$rig_java")"
+[ -f "$host" ] || fail "the host $host is missing (winegcc did not build it)"
+[ -f "$jdk/lib/server/libjvm.so" ] || fail "no libjvm.so in $jdk (the i386 one: fetch-jdk.sh; the amd64 one: the machine's JDK)"
 [ -f "$build/jvm/native/libtrovaskSN.so" ] || fail "the stub $build/jvm/native/libtrovaskSN.so is missing"
 [ -f "$build/bin/trovaskSN.dll" ] || fail "$build/bin/trovaskSN.dll is missing"
 
