@@ -38,3 +38,14 @@ if [ $rc -ne 3 ] || ! grep -q '^rig: unhandled exception 0xc0000005 ' "$log"; th
   fail "exit status $rc: a Win32 fault on a Java thread was not reported; do the VM's fault handlers run on the alternate signal stack (fix 3)?"
 fi
 echo "rig smoke: ok: a Win32 fault on a Java thread is reported"
+
+# The DLL as the jar ships it, without its debug information, works alike.
+stripped="$build/stripped/trovaskSN.dll"
+[ -f "$stripped" ] || fail "$stripped is missing (the build strips each DLL for the jar)"
+RIG_DLL="$stripped" "$rig_java" COM.vardlow.trovask.rig.RigSmoke >"$log" 2>&1 </dev/null
+rc=$?
+if [ $rc -ne 0 ] || ! grep -q '^rig smoke: all ok$' "$log"; then
+  cat "$log"
+  fail "exit status $rc with the stripped $stripped"
+fi
+echo "rig smoke: ok: the stripped DLL the jar ships"
