@@ -29,3 +29,8 @@ run verbs 'C:\windows\system32\notepad.exe'
 run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
 RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample 'C:\windows' "$BUILD_DIR/demo/example-txt.png"
+# The same in the build machine's amd64 VM with the 64-bit DLL, in the
+# 64-bit tree's own prefix.
+echo; echo "\$ rig-java TrovaskExample (the Java example, in the real amd64 VM)"
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "${X64_BUILD_DIR:-$BUILD_DIR/x64}/bin/rig-java" TrovaskExample \
+  'C:\windows' "$BUILD_DIR/demo/example-txt-amd64.png"

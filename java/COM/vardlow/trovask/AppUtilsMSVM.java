@@ -65,11 +65,17 @@ package COM.vardlow.trovask;
  *     {@code trovaskMS} (for a Microsoft VM that accepts only RNI version 0),
  *     for example {@code java -DCOM.vardlow.trovask.library=trovaskMS ...}.
  *     Any other value stops the load.</li>
+ * <li>The DLL follows the VM's architecture ({@code os.arch}): a 32-bit VM
+ *     ({@code x86}) gets the 32-bit DLLs, a 64-bit VM ({@code amd64}) the
+ *     64-bit {@code trovaskSN}. The RNI builds exist in 32 bits only, since
+ *     the Microsoft VM does: forcing one on a 64-bit VM stops the load, as
+ *     does any other architecture.</li>
  * <li>When a directory of {@code java.library.path} holds the build (the file
  *     {@code System.mapLibraryName} names, {@code trovaskSN.dll} on Windows),
  *     that file is loaded with {@code System.loadLibrary}. The Microsoft VM
  *     always loads by name from its DLL search path.</li>
- * <li>Otherwise the DLL is taken from the jar ({@code COM/vardlow/trovask/native/})
+ * <li>Otherwise the DLL is taken from the jar ({@code COM/vardlow/trovask/native/x86/}
+ *     or {@code native/amd64/})
  *     and written once to a directory of its own below {@code java.io.tmpdir},
  *     named after the user and a digest of the DLL's content
  *     ({@code trovask-ann-0123456789abcdef}), so that neither other users nor
