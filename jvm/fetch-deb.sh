@@ -12,7 +12,7 @@ rm -rf "$work" "$dest"
 mkdir -p "$work"
 if ! (cd "$work" && apt-get download -q "$package" >download.log 2>&1); then
   cat "$work/download.log" >&2
-  echo "fetch-deb: cannot download $package; run 'apt-get update', or move the pin in jvm/CMakeLists.txt to a version 'apt-cache policy ${package%%=*}' lists" >&2
+  echo "fetch-deb: cannot download $package; run 'apt-get update' ('apt-cache policy ${package%%=*}' lists the versions there are; the pins are in jvm/CMakeLists.txt)" >&2
   exit 1
 fi
 dpkg-deb -x "$work"/*.deb "$dest"
