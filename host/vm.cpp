@@ -26,14 +26,19 @@ const NativeEntry kNatives[] = {
     std::abort();
 }
 
-// Calling conventions: JNI natives are __stdcall, RNI natives __cdecl.
+// Calling conventions: JNI natives are __stdcall, RNI natives __cdecl, in
+// 32 bits; x86-64 has one convention.
 struct Stdcall {};
 struct Cdecl {};
 
 template <typename Conv, size_t... I>
-int32_t invoke(FARPROC fn, const uint32_t* a, std::index_sequence<I...>)
+int32_t invoke(FARPROC fn, const uintptr_t* a, std::index_sequence<I...>)
 {
-    using Slot = uint32_t;
+    using Slot = uintptr_t;
+#ifdef _WIN64
+    using F = int32_t (*)(decltype((void)I, Slot{})...);
+    return reinterpret_cast<F>(fn)(a[I]...);
+#else
     if constexpr (std::is_same_v<Conv, Stdcall>) {
         using F = int32_t(__stdcall*)(decltype((void)I, Slot{})...);
         return reinterpret_cast<F>(fn)(a[I]...);
@@ -41,12 +46,13 @@ int32_t invoke(FARPROC fn, const uint32_t* a, std::index_sequence<I...>)
         using F = int32_t(__cdecl*)(decltype((void)I, Slot{})...);
         return reinterpret_cast<F>(fn)(a[I]...);
     }
+#endif
 }
 
 constexpr size_t kMaxSlots = 9;  // JNIEnv, class and up to 7 Java parameters
 
 template <typename Conv>
-int32_t invokeSlots(FARPROC fn, const uint32_t* a, size_t n)
+int32_t invokeSlots(FARPROC fn, const uintptr_t* a, size_t n)
 {
     switch (n) {
     case 1: return invoke<Conv>(fn, a, std::make_index_sequence<1>{});
@@ -72,7 +78,11 @@ uint32_t* rniWords(Ref r) { return reinterpret_cast<uint32_t*>(r.p); }
 
 const std::vector<std::string>& buildNames()
 {
+#ifdef _WIN64
+    static const std::vector<std::string> names = {"trovaskSN"};
+#else
     static const std::vector<std::string> names = {"trovaskSN", "trovaskMS", "trovaskM2"};
+#endif
     return names;
 }
 
@@ -119,8 +129,12 @@ FARPROC findNative(const Library& lib, const char* javaName)
 {
     std::string exportName;
     if (lib.binding == Binding::Jni) {
+#ifdef _WIN64
+        exportName = std::string("Java_COM_vardlow_trovask_AppUtilsMSVM_") + javaName;
+#else
         int bytes = nativeArgumentBytes(javaName);
         exportName = std::string("_Java_COM_vardlow_trovask_AppUtilsMSVM_") + javaName + "@" + std::to_string(bytes);
+#endif
     } else {
         exportName = std::string("COM_vardlow_trovask_AppUtilsMSVM_") + javaName;
     }
@@ -273,10 +287,10 @@ int32_t Vm::call(const Native& native, std::initializer_list<Arg> args)
 {
     if (static_cast<int>(args.size()) != native.arguments)
         fail(std::string(native.name) + " takes " + std::to_string(native.arguments) + " arguments");
-    uint32_t slots[kMaxSlots];
+    uintptr_t slots[kMaxSlots];
     size_t n = 0;
     if (jni()) {
-        slots[n++] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(jvm_->env()));
+        slots[n++] = reinterpret_cast<uintptr_t>(jvm_->env());
         slots[n++] = 0;  // the class: never used by static natives
         for (const Arg& a : args) slots[n++] = a.slot;
         return invokeSlots<Stdcall>(native.entry, slots, n);

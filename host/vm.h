@@ -31,7 +31,8 @@ struct Library {
     Binding binding = Binding::Jni;
 };
 
-// The three builds, in the order tests run them.
+// The builds of this tree, in the order tests run them: trovaskSN,
+// trovaskMS, trovaskM2 in 32 bits; trovaskSN alone in 64 bits.
 const std::vector<std::string>& buildNames();
 
 // Loads build `name` from the directory of the running executable (once per
@@ -55,11 +56,12 @@ struct Ref {
 };
 constexpr Ref null{};
 
-// A 32-bit argument slot: an int or a reference.
+// An argument slot: an int or a reference (pointer-wide; an int is
+// sign-extended, as a VM passes it).
 struct Arg {
-    Arg(int32_t v) : slot(static_cast<uint32_t>(v)) {}
-    Arg(Ref r) : slot(static_cast<uint32_t>(r.p)) {}
-    uint32_t slot;
+    Arg(int32_t v) : slot(static_cast<uintptr_t>(static_cast<intptr_t>(v))) {}
+    Arg(Ref r) : slot(r.p) {}
+    uintptr_t slot;
 };
 
 // The value unwritten elements of new arrays hold, to tell "untouched".

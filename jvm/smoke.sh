@@ -6,7 +6,7 @@ rig_java="$1"
 build="$(cd "$(dirname "$rig_java")/.." && pwd)"
 fail() { echo "rig smoke: FAILED: $*" >&2; exit 1; }
 [ -x "$rig_java" ] || fail "no $rig_java (configure the build)"
-host="$(sed -n 's/^exec wine "\([^"]*\)".*/\1/p' "$rig_java")"
+host="$(sed -n 's/^exec "$WINE" "\([^"]*\)".*/\1/p' "$rig_java")"
 jdk="$(sed -n 's/.* --jdk "\([^"]*\)".*/\1/p' "$rig_java")"
 [ -f "$host" ] || fail "the host $host is missing (winegcc did not build it)"
 [ -f "$jdk/lib/server/libjvm.so" ] || fail "no libjvm.so in $jdk (the i386 one: fetch-jdk.sh; the amd64 one: the machine's JDK)"

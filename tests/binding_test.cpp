@@ -67,7 +67,16 @@ TEST(StringListTest, EmptyListsAndNullSlotsAreReleasedCleanly)
     ASSERT_TRUE(appendStringListEntry(list, "a longer entry", 4));
     EXPECT_STREQ("a l", list->entries[1]);
     freeStringList(list);
-    EXPECT_EQ(nullptr, newStringList(0x7fffffff));
+    // 0x7fffffff slots are more than a 32-bit address space holds. A 64-bit
+    // process may be granted the 16 GB: then it is a whole, empty list.
+    StringList* huge = newStringList(0x7fffffff);
+    if (sizeof(void*) == 4) {
+        EXPECT_EQ(nullptr, huge);
+    } else if (huge) {
+        EXPECT_EQ(0u, huge->count);
+        EXPECT_EQ(nullptr, huge->entries[0x7ffffffe]);
+    }
+    freeStringList(huge);
 }
 
 }  // namespace

@@ -3,10 +3,20 @@
 # quiet, and never looks for the .NET or HTML engine installers.
 TROVASK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$TROVASK_ROOT/build}"
+X64_BUILD_DIR="${X64_BUILD_DIR:-$BUILD_DIR/x64}"
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+WINE=wine
+
+# Switches to the x86-64 tree's environment: its own 64-bit prefix, run by
+# wine64 (the functions below then serve that prefix).
+wine_use_x64() {
+  export WINEPREFIX="${1:-$X64_BUILD_DIR}/wineprefix"
+  export WINEARCH=win64
+  WINE=/usr/lib/wine/wine64
+}
 
 # Creates the prefix once, with Wine's null graphics driver so that windows,
 # DDE and icons work without any X server.
@@ -14,12 +24,12 @@ wine_prefix_up() {
   if [ ! -f "$WINEPREFIX/.trovask-ready" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
-    wineboot -i >/dev/null 2>&1 || true
+    "$WINE" wineboot.exe -i >/dev/null 2>&1 || true
     wineserver -w
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
     # A crash ends the process at once instead of waiting in a debugger.
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f >/dev/null 2>&1
+    "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
+    "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.trovask-ready"
   fi
@@ -30,7 +40,7 @@ wine_server_up() {
   wineserver -p 2>/dev/null || true
   # Start the prefix's own services now, detached from our output: started
   # by a test they would inherit, and hold open, the pipe CTest reads.
-  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 }
 # Ends this prefix's wineserver only.
 wine_server_down() { wineserver -k 2>/dev/null || true; }

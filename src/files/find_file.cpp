@@ -1,22 +1,23 @@
 #include "find_file.h"
 
 #include "core/bounded_copy.h"
+#include "core/handle_table.h"
+#include "core/unique.h"
 
 namespace {
-HANDLE toHandle(SearchHandle handle)
-{
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
-}
+void closeSearch(void* search) { FindClose(search); }
 }
 
 ResultCode iNativeFindFirstFile(const char* path, SearchHandle* handle, DWORD* attributes,
                                 char* nameBuffer, size_t nameBufferSize)
 {
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(path, &data);
+    UniqueFind search(FindFirstFileA(path, &data));
     // No match, no such directory and every other failure look alike to Java.
-    if (search == INVALID_HANDLE_VALUE) return errNoMatch;
-    *handle = static_cast<SearchHandle>(reinterpret_cast<intptr_t>(search));
+    if (!search) return errNoMatch;
+    *handle = addHandle(libraryHandles(), HandleKind::Search, search.get(), &closeSearch);
+    if (*handle == 0) return errNoMemory;
+    search.release();
     *attributes = data.dwFileAttributes;
     // cFileName holds at most MAX_PATH bytes, so the 512-byte buffer takes it whole.
     boundedCopy(nameBuffer, nameBufferSize, data.cFileName);
@@ -27,8 +28,10 @@ ResultCode iNativeFindNextFile(SearchHandle handle, DWORD* attributes,
                                char* nameBuffer, size_t nameBufferSize)
 {
     if (handle == 0) return errBadArgument;
+    HandleUse search = useHandle(libraryHandles(), HandleKind::Search, handle);
+    if (!search) return errFindNext;
     WIN32_FIND_DATAA data;
-    if (!FindNextFileA(toHandle(handle), &data))
+    if (!FindNextFileA(search.object(), &data))
         return GetLastError() == ERROR_NO_MORE_FILES ? errNoMoreFiles : errFindNext;
     *attributes = data.dwFileAttributes;
     boundedCopy(nameBuffer, nameBufferSize, data.cFileName);
@@ -39,6 +42,6 @@ ResultCode iNativeFindClose(SearchHandle handle)
 {
     if (handle == 0) return errBadArgument;
     // Java is told 0 whether or not the handle was an open search.
-    FindClose(toHandle(handle));
+    removeHandle(libraryHandles(), HandleKind::Search, handle);
     return errNone;
 }

@@ -7,9 +7,10 @@
 
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/handle_table.h"
 
 namespace {
-void* toBlock(VersionHandle handle) { return reinterpret_cast<void*>(static_cast<intptr_t>(handle)); }
+void freeBlock(void* block) { std::free(block); }
 }
 
 ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
@@ -34,14 +35,20 @@ ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handl
         std::free(block);
         return errVersionInfoRead;
     }
-    *handleOut = static_cast<VersionHandle>(reinterpret_cast<intptr_t>(block));
+    *handleOut = addHandle(libraryHandles(), HandleKind::VersionBlock, block, &freeBlock);
+    if (*handleOut == 0) {
+        std::free(block);
+        return errNoMemory;
+    }
     return errNone;
 }
 
 ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
 {
     if (handle == 0) return errBadArgument;
-    void* block = toBlock(handle);
+    HandleUse use = useHandle(libraryHandles(), HandleKind::VersionBlock, handle);
+    if (!use) return errVersionValue;
+    void* block = use.object();
 
     void* entry = nullptr;
     UINT length = 0;
@@ -75,6 +82,6 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
 ResultCode iNativeGetFileVersionInfoEnd(VersionHandle handle)
 {
     if (handle == 0) return errBadArgument;
-    std::free(toBlock(handle));
+    removeHandle(libraryHandles(), HandleKind::VersionBlock, handle);
     return errNone;
 }

@@ -7,8 +7,9 @@
 
 #include "core/result_codes.h"
 
-// The block's address as Java holds it; 0 is never a valid handle. Addresses
-// are 32-bit on the platforms this library targets.
+// The block as Java holds it: an id of the handle table, never 0 and never a
+// result code. An id that names no block gets errVersionValue from a query
+// and is ignored by the end.
 typedef int32_t VersionHandle;
 
 // Stores the new block's handle through handleOut, or 0 on failure.
