@@ -129,10 +129,11 @@ public class LoaderTest {
             { "x86", "trovaskMS", "x86", "trovaskMS" },
             { "amd64", null, "amd64", "trovaskSN" },
             { "amd64", "trovaskSN", "amd64", "trovaskSN" },
+            // The probe VM's own os.arch, as the build machine's VM has it.
             { null, null, "amd64", "trovaskSN" },
         };
-        assertEquals("the build machine's VM", "amd64", System.getProperty("os.arch"));
         for (String[] c : cases) {
+            if (c[0] == null && !"amd64".equals(System.getProperty("os.arch"))) continue;
             File tmp = temp.newFolder();
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + temp.newFolder());
