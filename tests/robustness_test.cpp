@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <random>
 #include <set>
@@ -49,20 +50,19 @@ std::vector<Kind> parameterKinds(std::string_view d)
 enum class Restriction {
     None,
     ArgumentChecksOnly,  // every call has a null or short reference
-    // Search handles get 0 or -1 only: the system's search functions
-    // dereference other values (Wine's search handles are pointers).
-    NoGarbageHandles,
-    SafeHandleValues,    // version handles are the library's own pointers: 0 only
+    // The first int is a search or version id: one the sweep holds open (of
+    // either kind), a made-up one, or any int.
+    HandleFirst,
 };
 
 Restriction restrictionOf(const std::string& native)
 {
     static const std::map<std::string, Restriction> table = {
         {"nativeLaunchURL", Restriction::ArgumentChecksOnly},
-        {"nativeFindNextFile", Restriction::NoGarbageHandles},
-        {"nativeFindClose", Restriction::NoGarbageHandles},
-        {"nativeVIPVerQueryValue", Restriction::SafeHandleValues},
-        {"nativeVIPGetFileVersionInfoEnd", Restriction::SafeHandleValues},
+        {"nativeFindNextFile", Restriction::HandleFirst},
+        {"nativeFindClose", Restriction::HandleFirst},
+        {"nativeVIPVerQueryValue", Restriction::HandleFirst},
+        {"nativeVIPGetFileVersionInfoEnd", Restriction::HandleFirst},
     };
     auto it = table.find(native);
     return it == table.end() ? Restriction::None : it->second;
@@ -114,6 +114,18 @@ struct Sweep {
             return s;
         }
         return randomBytes(lengths[pick(std::size(lengths))]);
+    }
+
+    // Ids handed out by successful calls, kept open for later calls to use,
+    // close and end (a search or not), at most 8, the oldest ended first.
+    std::deque<std::pair<int32_t, bool>> held;
+
+    int32_t randomHandle()
+    {
+        if (!held.empty() && chance(40)) return held[pick(held.size())].first;
+        // Small ids, of the first generation or another.
+        if (chance(30)) return static_cast<int32_t>((pick(64) + 1) | (chance(50) ? pick(8192) << 16 : 0));
+        return randomInt();
     }
 
     int32_t randomInt()
@@ -178,8 +190,7 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
             if (k == Kind::Int) {
                 int32_t v = sweep.randomInt();
                 // The handle-taking natives take their handle first.
-                if (i == 0 && restriction == Restriction::NoGarbageHandles) v = sweep.chance(50) ? 0 : -1;
-                if (i == 0 && restriction == Restriction::SafeHandleValues) v = 0;
+                if (i == 0 && restriction == Restriction::HandleFirst) v = sweep.randomHandle();
                 args.emplace_back(v);
                 continue;
             }
@@ -220,11 +231,16 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
         }
         ++made;
 
-        // Release what a successful call handed over.
-        if (native == "nativeFindFirstFile" && rc == 0)
-            vm->call(bound["nativeFindClose"], {vm->intAt(host::Ref{args[1].slot}, 0)});
+        // Hold what a successful call handed over; end the oldest held id.
         bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0 && rc != errBadArgument;
-        if (versionHandle) vm->call(bound["nativeVIPGetFileVersionInfoEnd"], {rc});
+        if ((native == "nativeFindFirstFile" && rc == 0) || versionHandle) {
+            if (sweep.held.size() == 8) {
+                auto [id, search] = sweep.held.front();
+                sweep.held.pop_front();
+                vm->call(bound[search ? "nativeFindClose" : "nativeVIPGetFileVersionInfoEnd"], {id});
+            }
+            sweep.held.emplace_back(versionHandle ? rc : vm->intAt(host::Ref{args[1].slot}, 0), !versionHandle);
+        }
 
         bool known = rc == 0 || resultCodeName(rc) != nullptr || versionHandle ||
                      (native == "nativeGetDriveDisplayName" && rc == -1);
@@ -257,6 +273,9 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
                     count);
     EXPECT_EQ(0, overruns);
     EXPECT_EQ(0, misuses);
+    if (!vm) vm = std::make_unique<host::Vm>(host::loadBuild(GetParam()));
+    for (auto [id, search] : sweep.held)
+        vm->call(vm->bind(search ? "nativeFindClose" : "nativeVIPGetFileVersionInfoEnd"), {id});
     vm = nullptr;
 }
 

@@ -1,13 +1,27 @@
 #!/bin/bash
 # Benchmarks (not tests): each build's natives against bare Win32 in the same
-# process, with their ratio.
+# process, with their ratio; each benchmark runs in the 32-bit tree, then in
+# the x86-64 tree (its 64-bit prefix, trovaskSN alone), their lines side by
+# side under one heading.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 wine_prefix_up
 wine_server_up
-trap wine_server_down EXIT
-wine "$BUILD_DIR/bin/bench_find_file.exe" "$@"
-wine "$BUILD_DIR/bin/bench_volumes.exe"
-wine "$BUILD_DIR/bin/bench_file_info.exe"
-wine "$BUILD_DIR/bin/bench_icons.exe"
-wine "$BUILD_DIR/bin/bench_find_verbs.exe"
+x64=false
+if [ -x "$X64_BUILD_DIR/bin/above4gb.exe" ]; then
+  x64=true
+  (wine_use_x64 && wine_prefix_up && wine_server_up)
+fi
+trap 'wine_server_down; (wine_use_x64 && wine_server_down)' EXIT
+bench() {
+  echo; echo "== $1"
+  wine "$BUILD_DIR/bin/$1.exe" "${@:2}" | sed 's/^/x86     /'
+  if $x64; then
+    "$TROVASK_ROOT/tools/wine-run-x64" "$X64_BUILD_DIR/bin/$1.exe" "${@:2}" | sed 's/^/x86-64  /'
+  fi
+}
+bench bench_find_file "$@"
+bench bench_volumes
+bench bench_file_info
+bench bench_icons
+bench bench_find_verbs

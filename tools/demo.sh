@@ -1,12 +1,14 @@
 #!/bin/bash
 # The demo: the trovask tool walking a directory of the Wine prefix through
 # each build, the RNI version answers, the programs and verbs of the
-# prefix's file types, icons written as PNG files and the monitor record.
+# prefix's file types, icons written as PNG files and the monitor record;
+# then the tool built for x86-64 walking a directory in the 64-bit prefix.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 wine_prefix_up
 wine_server_up
-trap wine_server_down EXIT
+(wine_use_x64 && wine_prefix_up && wine_server_up)
+trap 'wine_server_down; (wine_use_x64 && wine_server_down)' EXIT
 run() { echo; echo "\$ trovask $*"; wine "$BUILD_DIR/bin/trovask.exe" "$@"; }
 run version
 run ls 'C:\windows\*.exe'
@@ -27,6 +29,11 @@ run open-with .txt || true
 run open-with .ini
 run verbs 'C:\windows\system32\notepad.exe'
 run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'
+# The x86-64 build, in the 64-bit prefix, with the tool's address space
+# below 4 GB taken first so that every pointer lies above 4 GB.
+run64() { echo; echo "\$ trovask (x86-64) $*"; "$TROVASK_ROOT/tools/wine-run-x64" "$X64_BUILD_DIR/bin/trovask.exe" "$@"; }
+run64 ls 'C:\windows\*.exe'
+run64 version 'C:\windows\system32\kernel32.dll'
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
 RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample 'C:\windows' "$BUILD_DIR/demo/example-txt.png"
 # The same in the build machine's amd64 VM with the 64-bit DLL, in the

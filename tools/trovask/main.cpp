@@ -41,7 +41,10 @@ const Command kCommands[] = {
 
 int usage()
 {
-    std::printf("usage: trovask [--build trovaskSN|trovaskMS|trovaskM2] COMMAND [ARGS...]\n\ncommands:\n");
+    // The builds of this tree: the x86-64 tool has trovaskSN alone.
+    std::string builds;
+    for (const std::string& b : host::buildNames()) builds += (builds.empty() ? "" : "|") + b;
+    std::printf("usage: trovask [--build %s] COMMAND [ARGS...]\n\ncommands:\n", builds.c_str());
     for (const Command& c : kCommands) std::printf("  %s\n", c.usage);
     return 2;
 }

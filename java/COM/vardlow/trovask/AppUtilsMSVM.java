@@ -115,8 +115,10 @@ public final class AppUtilsMSVM {
     }
 
     // ---- Directory enumeration ---------------------------------------------
-    // A search runs through FindFirstFileA / FindNextFileA / FindClose; its
-    // handle crosses as an int, and Java closes every handle it was given.
+    // A search runs through FindFirstFileA / FindNextFileA / FindClose; Java
+    // holds it by a small int id of the library's own (the system's handle is
+    // a pointer, too wide for an int on 64-bit Windows), and closes every
+    // handle it was given.
 
     /**
      * Opens a directory search and reports its first entry. The path goes to
@@ -131,7 +133,9 @@ public final class AppUtilsMSVM {
      * On failure nothing is written and there is nothing to close.
      *
      * @param searchPath the path or pattern searched; not null
-     * @param handleOut at least 1 element; element 0 receives the search handle (never 0)
+     * @param handleOut at least 1 element; element 0 receives the search handle (never 0,
+     *        never negative, never a result code; a closed handle's value is not given out
+     *        again soon)
      * @param attributesOut at least 1 element; element 0 receives the first entry's Win32
      *        attribute word ({@code FILE_ATTRIBUTE_...} bits, unchanged: 0x10 directory,
      *        0x2 hidden, ...)
@@ -140,7 +144,8 @@ public final class AppUtilsMSVM {
      *         exist or the search fails in any other way (an empty path included);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null argument or an array of
      *         length 0 (no search is opened); {@link ResultCodes#ERR_NO_MEMORY}
-     *         when the VM runs out of memory for a string or an array (JNI build)
+     *         when the VM runs out of memory for a string or an array (JNI build), or
+     *         65,535 searches and version blocks are open at once
      */
     public static native int nativeFindFirstFile(String searchPath, int[] handleOut, int[] attributesOut, String[] nameOut);
 
@@ -154,7 +159,7 @@ public final class AppUtilsMSVM {
      * @param nameOut at least 1 element; element 0 receives the entry's name
      * @return 0; {@link ResultCodes#ERR_NO_MORE_FILES} at the end of the search;
      *         {@link ResultCodes#ERR_FIND_NEXT} when {@code FindNextFileA} fails otherwise
-     *         (for instance for a value that is no open search, such as -1);
+     *         or the handle names no open search (made up, such as -1, or already closed);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} (checked in this order) for a null or
      *         empty {@code attributesOut} or {@code nameOut}, or a handle of 0;
      *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
@@ -166,8 +171,8 @@ public final class AppUtilsMSVM {
      * Ends a search. The handle is dead afterwards and must not be passed again.
      *
      * @param findHandle a handle from {@link #nativeFindFirstFile}; not 0
-     * @return 0 for every non-zero handle, whether or not {@code FindClose} succeeded;
-     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for 0
+     * @return 0 for every non-zero handle, an open search or not (closing twice does no
+     *         harm); {@link ResultCodes#ERR_BAD_ARGUMENT} for 0
      */
     public static native int nativeFindClose(int findHandle);
 
@@ -491,8 +496,9 @@ public final class AppUtilsMSVM {
      * <p><b>Not a result code on success:</b> the returned int is the handle.
      *
      * @param path the file; not null
-     * @return the version handle (never 0); 0 when the file has no version resource, it cannot
-     *         be read, or the block cannot be allocated, or (JNI build) the VM runs out of memory
+     * @return the version handle (never 0, never negative, never a result code); 0 when the
+     *         file has no version resource, it cannot be read, or the block cannot be allocated
+     *         or named (65,535 searches and version blocks open at once), or (JNI build) the VM runs out of memory
      *         for
      *         the path (the reason goes to the diagnostic
      *         channel only; {@link ResultCodes#ERR_NO_VERSION_INFO},
@@ -513,7 +519,8 @@ public final class AppUtilsMSVM {
      *        path is refused with {@link ResultCodes#ERR_VERSION_VALUE}
      * @param value at least 1 element; element 0 receives the value ("" for an empty one)
      * @return 0; {@link ResultCodes#ERR_VERSION_VALUE} when the resource has no translation
-     *         list or no such value under its first translation;
+     *         list or no such value under its first translation, or the handle names no
+     *         block (made up or already ended);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a null {@code valueName}, a null or empty
      *         {@code value}, or a handle of 0 (checked in this order);
      *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
@@ -525,7 +532,8 @@ public final class AppUtilsMSVM {
      * Releases a version block. The handle is dead afterwards.
      *
      * @param versionHandle a handle from {@link #nativeVIPGetFileVersionInfoStart}; not 0
-     * @return 0; {@link ResultCodes#ERR_BAD_ARGUMENT} for 0
+     * @return 0 for every non-zero handle, a block or not (ending twice does no harm);
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for 0
      */
     public static native int nativeVIPGetFileVersionInfoEnd(int versionHandle);
 

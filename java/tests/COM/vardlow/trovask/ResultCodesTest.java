@@ -76,7 +76,8 @@ public class ResultCodesTest {
     @Test
     public void eachDllCarriesTheSameCodesInTheSameOrder() throws Exception {
         // The library's own table of codes (value, name, meaning: 12 bytes a
-        // row in a 32-bit build) holds 0 and then every code, in ascending
+        // row in a 32-bit build, 24 in the x86-64 one, where the two pointers
+        // are 8 bytes and aligned) holds 0 and then every code, in ascending
         // order: the Java constants must be exactly that sequence.
         List<Integer> values = new ArrayList<Integer>(constants().keySet());
         java.util.Collections.sort(values);
@@ -85,6 +86,8 @@ public class ResultCodesTest {
             byte[] dll = Files.readAllBytes(TestFiles.dll(build).toPath());
             assertTrue(build, findRows(dll, values, 12));
         }
+        byte[] x64 = Files.readAllBytes(TestFiles.x64Dll().toPath());
+        assertTrue("x86-64 trovaskSN", findRows(x64, values, 24));
     }
 
     @Test

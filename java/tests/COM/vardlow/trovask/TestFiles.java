@@ -14,6 +14,11 @@ final class TestFiles {
         return new File(property("trovask.bin"), build + ".dll");
     }
 
+    /** trovaskSN.dll of the x86-64 tree. */
+    static File x64Dll() {
+        return built("amd64", "trovaskSN");
+    }
+
     static File resultCodeTable() {
         return new File(property("trovask.resultCodes"));
     }
