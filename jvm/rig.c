@@ -39,7 +39,8 @@
 #define WIN_JNI __attribute__((ms_abi))
 #define WIN_NATIVE __attribute__((ms_abi))
 /* One convention and no decoration on x86-64. */
-#define NATIVE_EXPORT(symbol, size, name, bytes) snprintf(symbol, size, "Java_COM_vardlow_trovask_AppUtilsMSVM_%s", name)
+#define NATIVE_EXPORT(symbol, size, name, bytes) \
+    snprintf(symbol, size, "Java_COM_vardlow_trovask_AppUtilsMSVM_%s", name)
 typedef Elf64_Sym ElfSymbol;
 typedef Elf64_Dyn ElfDynamic;
 typedef Elf64_Rela ElfRelocation;
