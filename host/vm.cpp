@@ -14,7 +14,7 @@ namespace {
 
 struct NativeEntry { const char* name; int bytes; };
 const NativeEntry kNatives[] = {
-#define NATIVE(name, bytes) {#name, bytes},
+#define NATIVE(name, bytes, ...) {#name, bytes},
 #include "natives.inc"
 #undef NATIVE
 };
@@ -51,21 +51,21 @@ int32_t invoke(FARPROC fn, const uintptr_t* a, std::index_sequence<I...>)
 
 constexpr size_t kMaxSlots = 9;  // JNIEnv, class and up to 7 Java parameters
 
+// A call of n slots through the entry of a table made for 0 to kMaxSlots.
+template <typename Conv, size_t... N>
+int32_t invokeSlots(FARPROC fn, const uintptr_t* a, size_t n, std::index_sequence<N...>)
+{
+    using Invoker = int32_t (*)(FARPROC, const uintptr_t*);
+    static constexpr Invoker bySlots[] = {
+        [](FARPROC f, const uintptr_t* s) { return invoke<Conv>(f, s, std::make_index_sequence<N>{}); }...};
+    if (n >= sizeof...(N)) fail("too many arguments");
+    return bySlots[n](fn, a);
+}
+
 template <typename Conv>
 int32_t invokeSlots(FARPROC fn, const uintptr_t* a, size_t n)
 {
-    switch (n) {
-    case 1: return invoke<Conv>(fn, a, std::make_index_sequence<1>{});
-    case 2: return invoke<Conv>(fn, a, std::make_index_sequence<2>{});
-    case 3: return invoke<Conv>(fn, a, std::make_index_sequence<3>{});
-    case 4: return invoke<Conv>(fn, a, std::make_index_sequence<4>{});
-    case 5: return invoke<Conv>(fn, a, std::make_index_sequence<5>{});
-    case 6: return invoke<Conv>(fn, a, std::make_index_sequence<6>{});
-    case 7: return invoke<Conv>(fn, a, std::make_index_sequence<7>{});
-    case 8: return invoke<Conv>(fn, a, std::make_index_sequence<8>{});
-    case 9: return invoke<Conv>(fn, a, std::make_index_sequence<9>{});
-    default: fail("too many arguments");
-    }
+    return invokeSlots<Conv>(fn, a, n, std::make_index_sequence<kMaxSlots + 1>{});
 }
 
 // RNI array object: guard words, the reserved word, the length, the elements,
@@ -285,18 +285,28 @@ int32_t Vm::call(const char* javaName, std::initializer_list<Arg> args)
 
 int32_t Vm::call(const Native& native, std::initializer_list<Arg> args)
 {
-    if (static_cast<int>(args.size()) != native.arguments)
+    return call(native, args.begin(), args.size());
+}
+
+int32_t Vm::call(const Native& native, const std::vector<Arg>& args)
+{
+    return call(native, args.data(), args.size());
+}
+
+int32_t Vm::call(const Native& native, const Arg* args, size_t count)
+{
+    if (static_cast<int>(count) != native.arguments)
         fail(std::string(native.name) + " takes " + std::to_string(native.arguments) + " arguments");
     uintptr_t slots[kMaxSlots];
     size_t n = 0;
     if (jni()) {
         slots[n++] = reinterpret_cast<uintptr_t>(jvm_->env());
         slots[n++] = 0;  // the class: never used by static natives
-        for (const Arg& a : args) slots[n++] = a.slot;
+        for (size_t i = 0; i < count; ++i) slots[n++] = args[i].slot;
         return invokeSlots<Stdcall>(native.entry, slots, n);
     }
     slots[n++] = 0;  // the leading argument RNI natives ignore
-    for (const Arg& a : args) slots[n++] = a.slot;
+    for (size_t i = 0; i < count; ++i) slots[n++] = args[i].slot;
     return invokeSlots<Cdecl>(native.entry, slots, n);
 }
 

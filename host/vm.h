@@ -64,8 +64,11 @@ struct Arg {
     uintptr_t slot;
 };
 
-// The value unwritten elements of new arrays hold, to tell "untouched".
-constexpr int32_t kUnset = 0x5EED5EED;
+// The value unwritten elements of new arrays hold, to tell "untouched". The
+// rig's Java tests preset theirs with the same one: its one definition is
+// Rig.UNSET (jvm/tests/COM/vardlow/trovask/rig/Rig.java), which the build
+// reads and passes in (host/CMakeLists.txt).
+constexpr int32_t kUnset = TROVASK_UNSET;
 
 struct Vm {
     explicit Vm(const Library& lib);
@@ -104,6 +107,8 @@ struct Vm {
     };
     Native bind(const char* javaName) const;
     int32_t call(const Native& native, std::initializer_list<Arg> args);
+    // For arguments made at run time, as a sweep over every native makes them.
+    int32_t call(const Native& native, const std::vector<Arg>& args);
     uint32_t rniCompatibleVersion();
 
     // Misuse of the VM recorded so far (JNI: see FakeJvm; RNI: misuses
@@ -119,6 +124,7 @@ private:
     std::deque<std::vector<uint32_t>> rniHeap_;
     long rniMisusesAtStart_ = 0;
     Ref rniArray(size_t length, size_t wordsPerElement, uint32_t fill);
+    int32_t call(const Native& native, const Arg* args, size_t count);
 };
 
 // Directory of the running executable, with a trailing backslash.

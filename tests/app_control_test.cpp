@@ -9,6 +9,7 @@
 
 #include "core/result_codes.h"
 #include "support/gui_fixture.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -52,10 +53,9 @@ TEST_P(AppControlTest, ShortOrNullRecordsAreRefusedUntouched)
     for (size_t length : {0u, 4u}) {
         SCOPED_TRACE(length);
         Ref appData = length ? vm().intArray(length) : host::null;
-        EXPECT_CODE(errBadArgument, verify(appData));
-        EXPECT_CODE(errBadArgument, move(appData, 1));
-        EXPECT_CODE(errBadArgument, quit(appData));
-        for (size_t i = 0; i < length; ++i) EXPECT_EQ(host::kUnset, vm().intAt(appData, i));
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return verify(appData); }, {Output::ints(appData)}));
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return move(appData, 1); }, {Output::ints(appData)}));
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return quit(appData); }, {Output::ints(appData)}));
     }
 }
 
@@ -222,11 +222,9 @@ TEST_P(AppControlTest, AThreadIdentifierWithoutWindowsFindsNone)
 
 TEST_P(AppControlTest, VmFailureLeavesTheRecordAsItWas)
 {
-    if (!jni()) GTEST_SKIP() << "the RNI transfers cannot fail";
+    TROVASK_JNI_ONLY();
     Ref appData = vm().intArray(5);
-    vm().jvm()->failNextIntElements = true;
-    EXPECT_CODE(errNoMemory, verify(appData));
-    EXPECT_EQ(host::kUnset, vm().intAt(appData, 0));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::IntElements, [&] { return verify(appData); }, {Output::ints(appData)}));
     EXPECT_EQ(0, vm().jvm()->pinnedArrays());
 }
 

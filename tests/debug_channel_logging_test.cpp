@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 #include "debug_viewer.h"
 #include "support/builds.h"
 
@@ -15,12 +16,11 @@ class RniVersionLogging : public BuildTest {};
 TEST_P(RniVersionLogging, RniVersionIsAnsweredAndLoggedOncePerCall)
 {
     const bool m2 = GetParam() == "trovaskM2";
-    const std::string line = m2 ? "RNIGetCompatibleVersion: returning 20000\n"
-                                : "RNIGetCompatibleVersion: returning zip\n";
+    const std::string line = m2 ? formatDiagnostic(diagRniVersion, 0x20000ul) : diagRniVersionZero;
     host::DebugViewer viewer;
     EXPECT_EQ(m2 ? 0x20000u : 0u, vm().rniCompatibleVersion());
     EXPECT_EQ(m2 ? 0x20000u : 0u, vm().rniCompatibleVersion());
-    ASSERT_TRUE(viewer.waitFor("RNIGetCompatibleVersion", 2, 5000, 0));
+    ASSERT_TRUE(viewer.waitFor(std::string(diagnosticPrefix(diagRniVersion)), 2, 5000, 0));
     Sleep(50);
     // Each message arrives once from the library's own path, written with
     // process id 0 (the system's debug-output path may add a copy of its own).

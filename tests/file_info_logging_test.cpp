@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 #include "core/result_codes.h"
 #include "debug_viewer.h"
 #include "support/builds.h"
@@ -57,8 +58,8 @@ protected:
     }
 };
 
-// Runs f on a thread of the multithreaded apartment, where CoInitialize fails;
-// returns what that failure is.
+// Runs f on a thread of the multithreaded apartment, where CoInitialize
+// refuses; returns what it answers there.
 HRESULT onMtaThread(const std::function<void()>& f)
 {
     HRESULT refusal = S_OK;
@@ -88,7 +89,7 @@ TEST_P(FileInfoLogging, FileInformationLogsNothing)
     }));
 }
 
-TEST_P(FileInfoLogging, ComRefusalIsLoggedWithItsResult)
+TEST_P(FileInfoLogging, ThreadOfTheOtherApartmentModelLinksAndLogsNothing)
 {
     ScratchDir dir;
     std::string target = dir.write("t.txt", "x");
@@ -97,15 +98,14 @@ TEST_P(FileInfoLogging, ComRefusalIsLoggedWithItsResult)
     HRESULT refusal = S_OK;
     std::vector<std::string> lines = logged([&] {
         refusal = onMtaThread([&] {
-            EXPECT_CODE(errOperationFailed, resolve(link));
-            EXPECT_CODE(errOperationFailed, create("nativeCreateFileAlias", target, dir.file("a.lnk")));
-            EXPECT_CODE(errOperationFailed, create("nativeCreateVolumeAlias", target, dir.file("b.lnk")));
+            EXPECT_CODE(0, resolve(link));
+            EXPECT_CODE(0, create("nativeCreateFileAlias", target, dir.file("a.lnk")));
+            EXPECT_CODE(0, create("nativeCreateVolumeAlias", target, dir.file("b.lnk")));
         });
     });
-    ASSERT_TRUE(FAILED(refusal));
-    char line[64];
-    std::snprintf(line, sizeof line, "Couldn't init OLE: %lx\n", static_cast<unsigned long>(refusal));
-    EXPECT_EQ(std::vector<std::string>(3, line), lines);
+    // CoInitialize refuses there; the links carry on in the thread's apartment.
+    EXPECT_EQ(RPC_E_CHANGED_MODE, refusal);
+    EXPECT_EQ(std::vector<std::string>(), lines);
 }
 
 TEST_P(FileInfoLogging, OverlongLinkPathIsRefusedBeforeCom)
@@ -115,15 +115,18 @@ TEST_P(FileInfoLogging, OverlongLinkPathIsRefusedBeforeCom)
     std::string fits = dir.path() + "\\";
     fits += std::string(MAX_PATH - 1 - fits.size() - 4, 'f') + ".lnk";
     std::string longer = fits.substr(0, fits.size() - 4) + "g.lnk";
-    auto all = [&](const std::string& link) {
-        EXPECT_CODE(errOperationFailed, resolve(link));
-        EXPECT_CODE(errOperationFailed, create("nativeCreateFileAlias", target, link));
-        EXPECT_CODE(errOperationFailed, create("nativeCreateVolumeAlias", target, link));
-    };
-    // Where COM would refuse and log, a path of 260 units never gets there;
-    // one of 259 does.
-    EXPECT_EQ(std::vector<std::string>(), logged([&] { onMtaThread([&] { all(longer); }); }));
-    EXPECT_EQ(3u, logged([&] { onMtaThread([&] { all(fits); }); }).size());
+    // A path of 260 units never reaches the link object and logs nothing;
+    // one of 259 is a link like any other.
+    EXPECT_EQ(std::vector<std::string>(), logged([&] {
+        EXPECT_CODE(errOperationFailed, resolve(longer));
+        EXPECT_CODE(errOperationFailed, create("nativeCreateFileAlias", target, longer));
+        EXPECT_CODE(errOperationFailed, create("nativeCreateVolumeAlias", target, longer));
+    }));
+    EXPECT_EQ(std::vector<std::string>(), logged([&] {
+        EXPECT_CODE(0, create("nativeCreateFileAlias", target, fits));
+        EXPECT_CODE(0, create("nativeCreateVolumeAlias", target, fits));
+        EXPECT_CODE(0, resolve(fits));
+    }));
 }
 
 TEST_P(FileInfoLogging, LinkFailuresOtherThanComStartLogNothing)
@@ -167,12 +170,12 @@ TEST_P(FileInfoLogging, VersionFailuresNameWhatWasLookedUp)
         EXPECT_CODE(0, vm().call("nativeVIPGetFileVersionInfoEnd", {again}));
     });
     const std::vector<std::string> expected = {
-        "iNativeGetFileVersionInfoStart: GetFileVersionInfoSize returned 0 for " + text + "\n",
-        "iNativeGetFileVersionInfoStart: GetFileVersionInfoSize returned 0 for " + missing + "\n",
-        "iNativeVerQueryValue: VerQueryValue returned false for \\StringFileInfo\\040904b0\\Missing\n",
-        "iNativeVerQueryValue: VerQueryValue returned false for \\StringFileInfo\\040904e4\\CompanyName\n",
-        "iNativeVerQueryValue: VerQueryValue returned false for \\StringFileInfo\\0409fde9\\Missing\n",
-        "iNativeVerQueryValue: VerQueryValue returned false for xlat\n",
+        formatDiagnostic(diagVersionInfoSize, text.c_str()),
+        formatDiagnostic(diagVersionInfoSize, missing.c_str()),
+        formatDiagnostic(diagVersionNoValue, "\\StringFileInfo\\040904b0\\Missing"),
+        formatDiagnostic(diagVersionNoValue, "\\StringFileInfo\\040904e4\\CompanyName"),
+        formatDiagnostic(diagVersionNoValue, "\\StringFileInfo\\0409fde9\\Missing"),
+        diagVersionNoTranslation,
     };
     EXPECT_EQ(expected, lines);
     for (int32_t h : {one, two, utf8, noxlat}) EXPECT_CODE(0, vm().call("nativeVIPGetFileVersionInfoEnd", {h}));

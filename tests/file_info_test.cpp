@@ -8,6 +8,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -319,16 +320,11 @@ TEST_P(FileInfoTest, ArgumentChecksComeFirstAndWriteNothing)
             int length;  // -1: null array
         } cases[] = {{true, 1}, {false, -1}, {false, 0}};
         for (const auto& c : cases) {
-            Ref out = c.length < 0 ? host::null : vm().intArray(c.length);
-            if (jni()) vm().jvm()->clearCalls();
-            EXPECT_CODE(errBadArgument, vm().call(native, {c.nullPath ? host::null : vm().string(path), out}))
+            Ref out = intsOrNull(vm(), c.length);
+            Ref p = c.nullPath ? host::null : vm().string(path);
+            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call(native, {p, out}); }, {Output::ints(out)}))
                 << native << " " << c.nullPath << " " << c.length;
-            if (jni())
-                for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << native;
         }
-        Ref out = vm().intArray(1);
-        EXPECT_CODE(errBadArgument, vm().call(native, {host::null, out})) << native;
-        EXPECT_EQ(host::kUnset, vm().intAt(out, 0)) << native;
     }
 
     // The date: path, array and its length, then the selector, all before
@@ -342,33 +338,29 @@ TEST_P(FileInfoTest, ArgumentChecksComeFirstAndWriteNothing)
     } dateCases[] = {{1, true, 6}, {1, false, -1}, {1, false, 5}, {1, false, 0},
                      {3, false, 6}, {-1, false, 6}, {0x7fffffff, false, 6}, {3, true, -1}};
     for (const auto& c : dateCases) {
-        Ref date = c.length < 0 ? host::null : vm().intArray(c.length);
+        Ref date = intsOrNull(vm(), c.length);
         Ref p = c.nullPath ? host::null : vm().string(path);
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeGetFileDate", {c.selector, p, date})) << c.selector;
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
-        if (date)
-            for (size_t i = 0; i < vm().length(date); ++i) EXPECT_EQ(host::kUnset, vm().intAt(date, i));
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeGetFileDate", {c.selector, p, date}); },
+                                     {Output::ints(date)}))
+            << c.selector;
     }
     CloseHandle(writer);
 }
 
 TEST_P(FileInfoTest, VmThatCannotSupplyThePathGetsNoMemory)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    TROVASK_JNI_ONLY();
     ScratchDir dir;
     std::string path = dir.write("present.exe", "x");
     for (const char* native : {"nativeGetFileAttributes", "nativeGetFileAttributesMask", "nativeGetExecutableType"}) {
         Ref out = vm().intArray(1);
-        vm().jvm()->failNextStringChars = true;
-        EXPECT_CODE(errNoMemory, vm().call(native, {vm().string(path), out})) << native;
-        EXPECT_EQ(host::kUnset, vm().intAt(out, 0)) << native;
+        EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, [&] { return vm().call(native, {vm().string(path), out}); },
+                                    {Output::ints(out)}))
+            << native;
     }
     Ref date = vm().intArray(6);
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_CODE(errNoMemory, fileDate(1, path, date));
-    EXPECT_EQ(host::kUnset, vm().intAt(date, 0));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, [&] { return fileDate(1, path, date); },
+                                {Output::ints(date)}));
 }
 
 TROVASK_ALL_BUILDS(FileInfoTest);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 #include "core/result_codes.h"
 #include "debug_viewer.h"
 #include "support/app_fixtures.h"
@@ -48,7 +49,7 @@ TEST_P(FindAppsLogging, OnlyAnUnusableTempDirectoryIsLogged)
                                                                      vm().intArray(1), vm().stringArray(1)}));
     EXPECT_CODE(errShortPath, vm().call("nativeFindVerbs", {vm().string(dir.file("none.exe")), vm().string(""), 1,
                                                             vm().intArray(1), vm().stringArray(4)}));
-    EXPECT_EQ(std::vector<std::string>{"iNativeFindAppsByExtension: can't create temp file in " + missing + "\n"},
+    EXPECT_EQ(std::vector<std::string>{formatDiagnostic(diagFindAppsTempFile, missing.c_str())},
               linesBeforeMarker(viewer));
 }
 

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/result_codes.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -16,7 +18,7 @@ namespace {
 
 std::string lower(std::string s)
 {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    toLowerAscii(s.data());
     return s;
 }
 
@@ -259,36 +261,35 @@ TEST_P(FindAppsTest, ArgumentChecksComeFirstAndWriteNothing)
     for (const Case& c : cases) {
         Ref ext = c.nullExt ? host::null : vm().string(".txt");
         Ref tempDir = c.nullDir ? host::null : vm().string(dir.path() + "\\");
-        Ref count = c.countLen < 0 ? host::null : vm().intArray(static_cast<size_t>(c.countLen));
-        Ref apps = c.appsLen < 0 ? host::null : vm().stringArray(static_cast<size_t>(c.appsLen));
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument,
-                    vm().call("nativeFindAppsByExtension", {ext, tempDir, c.maxApps, 0, count, apps})) << c.what;
+        Ref count = intsOrNull(vm(), c.countLen), apps = stringsOrNull(vm(), c.appsLen);
+        EXPECT_TRUE(refusesArguments(
+            vm(), [&] { return vm().call("nativeFindAppsByExtension", {ext, tempDir, c.maxApps, 0, count, apps}); },
+            {Output::ints(count), Output::strings(apps)}))
+            << c.what;
         if (!c.nullDir)
-            EXPECT_CODE(errBadArgument, vm().call("nativeFindAppsByName", {ext, c.maxApps, 0, count, apps})) << c.what;
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << c.what;
-        if (count && c.countLen > 0) EXPECT_EQ(host::kUnset, vm().intAt(count, 0)) << c.what;
-        if (apps)
-            for (size_t i = 0; i < vm().length(apps); ++i) EXPECT_FALSE(vm().stringAt(apps, i)) << c.what;
+            EXPECT_TRUE(refusesArguments(
+                vm(), [&] { return vm().call("nativeFindAppsByName", {ext, c.maxApps, 0, count, apps}); },
+                {Output::ints(count), Output::strings(apps)}))
+                << c.what;
         EXPECT_TRUE(listing(dir.path()).empty()) << c.what;
     }
 }
 
 TEST_P(FindAppsTest, VmThatCannotMakeOrReadStrings)
 {
-    if (!jni()) GTEST_SKIP() << "the RNI VM's conversions cannot fail";
+    TROVASK_JNI_ONLY();
     ClassesKeys keys;
     const std::string ext = "." + uniqueName("trvk");
     keys.association(ext, uniqueName("trovask.test."), "\"" + recorderPath() + "\" \"%1\"");
     ScratchDir dir;
-    vm().jvm()->failNextStringChars = true;
-    Result r = byExtension(ext, dir.path() + "\\");
-    EXPECT_CODE(errNoMemory, r.rc);
+    Result r{};
+    auto find = [&] {
+        r = byExtension(ext, dir.path() + "\\");
+        return r.rc;
+    };
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, find));
     EXPECT_TRUE(untouched(r));
-    vm().jvm()->failNextNewString = true;
-    r = byExtension(ext, dir.path() + "\\");
-    EXPECT_CODE(errNoMemory, r.rc);
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString, find));
     EXPECT_FALSE(vm().stringAt(r.apps, 0));
     EXPECT_TRUE(listing(dir.path()).empty());
 }

@@ -8,6 +8,7 @@
 #include "core/result_codes.h"
 #include "support/builds.h"
 #include "support/gui_fixture.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -126,9 +127,9 @@ TEST_P(FindFileTest, NameOf259CharactersComesBackWhole)
 TEST_P(FindFileTest, HandlesThatAreNotOpenSearches)
 {
     Ref attrs = vm().intArray(1), name = vm().stringArray(1);
-    if (jni()) vm().jvm()->clearCalls();
-    EXPECT_CODE(errBadArgument, vm().call("nativeFindNextFile", {0, attrs, name}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeFindClose", {0}));
+    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeFindNextFile", {0, attrs, name}); },
+                                 {Output::ints(attrs), Output::strings(name)}));
+    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeFindClose", {0}); }));
     EXPECT_CODE(errFindNext, vm().call("nativeFindNextFile", {-1, attrs, name}));
     EXPECT_EQ(host::kUnset, vm().intAt(attrs, 0));
     EXPECT_FALSE(vm().stringAt(name, 0));
@@ -154,23 +155,24 @@ TEST_P(FindFileTest, ArgumentChecksComeFirstAndWriteNothing)
         {"empty nameOut", false, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        auto make = [&](int len, bool strings) {
-            if (len < 0) return host::null;
-            return strings ? vm().stringArray(len) : vm().intArray(len);
-        };
-        Ref handle = make(c.handleLen, false), attrs = make(c.attrLen, false), name = make(c.nameLen, true);
+        Ref handle = intsOrNull(vm(), c.handleLen), attrs = intsOrNull(vm(), c.attrLen),
+            name = stringsOrNull(vm(), c.nameLen);
         Ref p = c.nullPath ? host::null : vm().string(path);
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeFindFirstFile", {p, handle, attrs, name})) << c.what;
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << c.what;
-        for (Ref r : {handle, attrs})
-            if (r && vm().length(r) > 0) EXPECT_EQ(host::kUnset, vm().intAt(r, 0)) << c.what;
-        if (name && vm().length(name) > 0) EXPECT_FALSE(vm().stringAt(name, 0)) << c.what;
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeFindFirstFile", {p, handle, attrs, name}); },
+                                     {Output::ints(handle), Output::ints(attrs), Output::strings(name)}))
+            << c.what;
     }
     // nativeFindNextFile checks its arrays before the handle.
-    EXPECT_CODE(errBadArgument, vm().call("nativeFindNextFile", {-1, host::null, vm().stringArray(1)}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeFindNextFile", {-1, vm().intArray(1), vm().stringArray(0)}));
+    const struct {
+        const char* what;
+        int attrLen, nameLen;  // -1: null
+    } nextCases[] = {{"null attributesOut", -1, 1}, {"empty nameOut", 1, 0}};
+    for (const auto& c : nextCases) {
+        Ref attrs = intsOrNull(vm(), c.attrLen), name = stringsOrNull(vm(), c.nameLen);
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeFindNextFile", {-1, attrs, name}); },
+                                     {Output::ints(attrs), Output::strings(name)}))
+            << c.what;
+    }
     // Longer arrays are fine; only element 0 is written.
     Ref handle = vm().intArray(3), attrs = vm().intArray(2), name = vm().stringArray(2);
     ASSERT_CODE(0, vm().call("nativeFindFirstFile", {vm().string(path), handle, attrs, name}));
@@ -183,18 +185,17 @@ TEST_P(FindFileTest, ArgumentChecksComeFirstAndWriteNothing)
 
 TEST_P(FindFileTest, VmThatCannotSupplyTheStringGetsNoMemoryAndNoSearch)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    TROVASK_JNI_ONLY();
     ScratchDir dir;
     dir.write("present");
     Outputs o = outputs();
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_CODE(errNoMemory, findFirst(dir.file("present"), o));
+    auto findPresent = [&] { return findFirst(dir.file("present"), o); };
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, findPresent));
     EXPECT_TRUE(untouched(o));
     // A VM that cannot make the name string: no handle escapes, and none leaks.
 
     size_t handlesBefore = openHandleCount();
-    vm().jvm()->failNextNewString = true;
-    EXPECT_CODE(errNoMemory, findFirst(dir.file("present"), o));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString, findPresent));
     EXPECT_TRUE(untouched(o));
     size_t handlesAfter = openHandleCount();
     EXPECT_EQ(handlesBefore, handlesAfter);

@@ -13,6 +13,7 @@
 #include "display/colour_table.h"
 #include "support/builds.h"
 #include "support/gdi_objects.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -256,13 +257,12 @@ TEST_P(IconsTest, ArgumentChecksComeFirstAndWriteNothing)
         {"product wraps small", kVolume, false, kLarge, 65537, 65535, 16},
     };
     for (const Case& c : cases) {
-        Ref pixels = c.length < 0 ? host::null : vm().intArray(c.length);
+        Ref pixels = intsOrNull(vm(), c.length);
         Ref path = c.nullPath ? host::null : vm().string(c.native == kVolume ? "C:\\" : kSystemExe);
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call(c.native, {path, c.iconSize, c.width, c.height, 0, 0, pixels})) << c.what;
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << c.what;
-        if (pixels) EXPECT_TRUE(untouched(pixels)) << c.what;
+        EXPECT_TRUE(refusesArguments(
+            vm(), [&] { return vm().call(c.native, {path, c.iconSize, c.width, c.height, 0, 0, pixels}); },
+            {Output::ints(pixels)}))
+            << c.what;
     }
 }
 
@@ -272,34 +272,33 @@ TEST_P(IconsTest, NegativeProductPassesOnlyTheSignedCheck)
     // file icon, which ignores width and height, is drawn; RNI compares
     // unsigned and refuses it.
     Ref pixels = vm().intArray(1024);
-    int32_t rc = icon(kFile, kSystemExe, kLarge, -1, 32, pixels);
+    auto negativeWidth = [&] { return icon(kFile, kSystemExe, kLarge, -1, 32, pixels); };
     if (jni()) {
-        EXPECT_CODE(0, rc);
+        EXPECT_CODE(0, negativeWidth());
         EXPECT_EQ(pixelsOf(kFile, kSystemExe, kLarge, 32, 32),
                   std::vector<uint32_t>(reinterpret_cast<uint32_t*>(vm().ints(pixels)),
                                         reinterpret_cast<uint32_t*>(vm().ints(pixels)) + 1024));
     } else {
-        EXPECT_CODE(errBadArgument, rc);
-        EXPECT_TRUE(untouched(pixels));
+        EXPECT_TRUE(refusesArguments(vm(), negativeWidth, {Output::ints(pixels)}));
     }
     // An image-list icon of negative width is refused by both, having no size.
     for (const char* native : {kVolume, kExt}) {
         Ref p = vm().intArray(1024);
-        EXPECT_CODE(errBadArgument, icon(native, native == kVolume ? "C:\\" : ".txt", kLarge, -1, 32, p)) << native;
-        EXPECT_TRUE(untouched(p)) << native;
+        EXPECT_TRUE(refusesArguments(
+            vm(), [&] { return icon(native, native == kVolume ? "C:\\" : ".txt", kLarge, -1, 32, p); },
+            {Output::ints(p)}))
+            << native;
     }
 }
 
 TEST_P(IconsTest, VmFailuresGiveNoMemoryAndDrawNothing)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string or elements";
+    TROVASK_JNI_ONLY();
     for (const char* native : {kVolume, kFile, kExt}) {
         Ref pixels = vm().intArray(1024);
-        vm().jvm()->failNextStringChars = true;
-        EXPECT_CODE(errNoMemory, icon(native, "C:\\", kLarge, 32, 32, pixels)) << native;
-        vm().jvm()->failNextIntElements = true;
-        EXPECT_CODE(errNoMemory, icon(native, "C:\\", kLarge, 32, 32, pixels)) << native;
-        EXPECT_TRUE(untouched(pixels)) << native;
+        auto draw = [&] { return icon(native, "C:\\", kLarge, 32, 32, pixels); };
+        EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, draw, {Output::ints(pixels)})) << native;
+        EXPECT_TRUE(answersNoMemory(vm(), VmRequest::IntElements, draw, {Output::ints(pixels)})) << native;
     }
     // On success the elements are committed and released exactly once.
     vm().jvm()->clearCalls();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "core/result_codes.h"
 #include "debug_viewer.h"
 #include "support/gui_fixture.h"
@@ -15,12 +16,11 @@ namespace {
 
 bool isWindowSearchMiss(const std::string& line)
 {
-    const std::string prefix = "scanForMainHWND: last error=", suffix = ", HWND=0\n";
-    if (line.size() < prefix.size() + suffix.size() + 1) return false;
-    if (line.compare(0, prefix.size(), prefix) != 0) return false;
-    if (line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    std::string number = line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
-    return number.find_first_not_of("-0123456789") == std::string::npos;
+    long error = 0;
+    unsigned long window = 0;
+    // Read back and written again: the line is exactly the format's, for window 0.
+    if (std::sscanf(line.c_str(), diagLaunchNoMainWindow, &error, &window) != 2) return false;
+    return window == 0 && line == formatDiagnostic(diagLaunchNoMainWindow, error, window);
 }
 
 class LaunchLogging : public BuildTest {};
@@ -34,15 +34,14 @@ TEST_P(LaunchLogging, ALaunchLogsItsCommandLineAndTheMissingWindow)
     Ref appData = vm().intArray(5);
     ASSERT_CODE(0, launchApp(vm(), path, tmpl, {"a doc"}, appData));
     LaunchedApp app(vm().ints(appData));
-    ASSERT_TRUE(viewer.waitFor("scanForMainHWND", 1, 5000));
+    ASSERT_TRUE(viewer.waitFor(std::string(diagnosticPrefix(diagLaunchNoMainWindow)), 1, 5000));
     Sleep(50);
 
     const std::string head = shortPathOf(path);
     const std::string commandLine = head + " \"a doc\" --no-window";
     std::vector<std::string> own = viewer.messagesFrom(0);
     ASSERT_EQ(2u, own.size());
-    EXPECT_EQ("commandLine=" + commandLine + " from appPath=" + path + ", shortPath=" + head + ", template=" + tmpl +
-                  "\n",
+    EXPECT_EQ(formatDiagnostic(diagLaunchCommandLine, commandLine.c_str(), path.c_str(), head.c_str(), tmpl.c_str()),
               own[0]);
     // A program without a window: the launch's search finds none.
     EXPECT_TRUE(isWindowSearchMiss(own[1])) << own[1];
@@ -62,20 +61,18 @@ TEST_P(LaunchLogging, AFailedStartLogsTheSystemsErrorAndTheCommandLine)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info;
     ASSERT_FALSE(CreateProcessA(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-    char expected[1024];
-    std::snprintf(expected, sizeof expected, "createProcess: err=0x%lx, can't start %s\n", GetLastError(),
-                  commandLine.c_str());
+    const std::string expected = formatDiagnostic(diagLaunchCreateProcess, GetLastError(), commandLine.c_str());
 
     host::DebugViewer viewer;
     Ref appData = vm().intArray(5);
     EXPECT_CODE(errCreateProcess, launchApp(vm(), missing, tmpl, {"doc"}, appData));
-    ASSERT_TRUE(viewer.waitFor("createProcess", 1, 5000));
+    ASSERT_TRUE(viewer.waitFor(std::string(diagnosticPrefix(diagLaunchCreateProcess)), 1, 5000));
     Sleep(50);
     std::vector<std::string> own = viewer.messagesFrom(0);
     ASSERT_EQ(2u, own.size());
     // No short form of a missing file: the path as given stands in for it.
-    EXPECT_EQ("commandLine=" + commandLine + " from appPath=" + missing + ", shortPath=" + missing +
-                  ", template=" + tmpl + "\n",
+    EXPECT_EQ(formatDiagnostic(diagLaunchCommandLine, commandLine.c_str(), missing.c_str(), missing.c_str(),
+                               tmpl.c_str()),
               own[0]);
     EXPECT_EQ(expected, own[1]);
 }
@@ -99,7 +96,7 @@ TEST_P(LaunchLogging, RefusedLaunchesAndFoundWindowsLogNothing)
     EXPECT_CODE(0, vm().call("nativeQuitApp", {appData, 0}));
     ASSERT_TRUE(app.waitForExit());
     EXPECT_CODE(errNoMainWindow, vm().call("nativeVerifyNativeAppData", {appData}));
-    ASSERT_TRUE(viewer.waitFor("scanForMainHWND", 1, 5000));
+    ASSERT_TRUE(viewer.waitFor(std::string(diagnosticPrefix(diagLaunchNoMainWindow)), 1, 5000));
     Sleep(50);
     std::vector<std::string> own = viewer.messagesFrom(0);
     ASSERT_EQ(1u, own.size());

@@ -8,6 +8,7 @@
 
 #include "core/result_codes.h"
 #include "support/gui_fixture.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -51,13 +52,10 @@ TEST_P(LaunchTest, ArgumentChecksRefuseWithNothingWrittenOrStarted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref appData = c.appDataLength ? vm().intArray(c.appDataLength) : host::null;
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeLaunchApp", {c.appPath, c.reserved1, c.reserved2,
-                                                                  c.commandTemplate, appData, c.argCount, c.args}));
-        if (appData)
-            for (size_t i = 0; i < c.appDataLength; ++i) EXPECT_EQ(host::kUnset, vm().intAt(appData, i));
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
+        EXPECT_TRUE(refusesArguments(vm(), [&] {
+            return vm().call("nativeLaunchApp", {c.appPath, c.reserved1, c.reserved2, c.commandTemplate, appData,
+                                                 c.argCount, c.args});
+        }, {Output::ints(appData)}));
     }
     EXPECT_TRUE(childProcesses().empty());
 
@@ -279,15 +277,14 @@ TEST_P(LaunchTest, HandleCountsStayStableAcrossCalls)
 
 TEST_P(LaunchTest, VmFailuresGiveNoMemoryAndLeaveNoProcess)
 {
-    if (!jni()) GTEST_SKIP() << "the RNI transfers cannot fail";
+    TROVASK_JNI_ONLY();
     GuiRecordFile record;
     const std::string tmpl = "\"gui_app.exe\" \"%1\"";
     Ref appData = vm().intArray(5);
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_CODE(errNoMemory, launchApp(vm(), guiAppPath(), tmpl, {"doc"}, appData));
+    auto launch = [&] { return launchApp(vm(), guiAppPath(), tmpl, {"doc"}, appData); };
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, launch));
     // The record cannot reach Java: the program it started is ended again.
-    vm().jvm()->failNextIntElements = true;
-    EXPECT_CODE(errNoMemory, launchApp(vm(), guiAppPath(), tmpl, {"doc"}, appData));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::IntElements, launch));
     EXPECT_TRUE(untouched(appData));
     DWORD start = GetTickCount();
     while (!childProcesses().empty() && GetTickCount() - start < 10000) Sleep(10);

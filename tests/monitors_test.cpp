@@ -4,6 +4,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -91,30 +92,28 @@ TEST_P(MonitorsTest, ShortOrMissingArraysAreRefusedAndNothingIsWritten)
         {"product wraps negative", 10, 0x08000000, 1},
     };
     for (const Case& c : cases) {
-        Ref records = c.recordsLength < 0 ? host::null : vm().intArray(c.recordsLength);
-        Ref count = c.countLength < 0 ? host::null : vm().intArray(c.countLength);
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeGetAllMonitorInfo", {records, c.maxMonitors, count})) << c.what;
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << c.what;
-        if (records) EXPECT_TRUE(untouchedFrom(records, 0)) << c.what;
-        if (count) EXPECT_TRUE(untouchedFrom(count, 0)) << c.what;
+        Ref records = intsOrNull(vm(), c.recordsLength), count = intsOrNull(vm(), c.countLength);
+        EXPECT_TRUE(refusesArguments(
+            vm(), [&] { return vm().call("nativeGetAllMonitorInfo", {records, c.maxMonitors, count}); },
+            {Output::ints(records), Output::ints(count)}))
+            << c.what;
     }
     for (int length : {19, 0, -1}) {
-        Ref record = length < 0 ? host::null : vm().intArray(length);
-        EXPECT_CODE(errBadArgument, vm().call("nativeGetMainMonitorInfo", {record})) << length;
-        if (record) EXPECT_TRUE(untouchedFrom(record, 0));
+        Ref record = intsOrNull(vm(), length);
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeGetMainMonitorInfo", {record}); },
+                                     {Output::ints(record)}))
+            << length;
     }
 }
 
 TEST_P(MonitorsTest, VmThatCannotPinTheRecordGetsNoMemory)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse elements";
+    TROVASK_JNI_ONLY();
     Ref record = vm().intArray(20), count = vm().intArray(1);
-    vm().jvm()->failNextIntElements = true;
-    EXPECT_CODE(errNoMemory, vm().call("nativeGetMainMonitorInfo", {record}));
-    vm().jvm()->failNextIntElements = true;
-    EXPECT_CODE(errNoMemory, vm().call("nativeGetAllMonitorInfo", {record, 1, count}));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::IntElements,
+                                [&] { return vm().call("nativeGetMainMonitorInfo", {record}); }));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::IntElements,
+                                [&] { return vm().call("nativeGetAllMonitorInfo", {record, 1, count}); }));
     EXPECT_TRUE(untouchedFrom(record, 0));
     EXPECT_TRUE(untouchedFrom(count, 0));
     EXPECT_EQ(0, vm().jvm()->pinnedArrays());

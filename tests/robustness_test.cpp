@@ -217,18 +217,9 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
         }
         if (restriction == Restriction::ArgumentChecksOnly && !forcedBad) continue;
 
-        int32_t rc = 0;
         const host::Vm::Native& entry = bound[native];
-        switch (args.size()) {  // initializer lists cannot be built at run time
-        case 1: rc = vm->call(entry, {args[0]}); break;
-        case 2: rc = vm->call(entry, {args[0], args[1]}); break;
-        case 3: rc = vm->call(entry, {args[0], args[1], args[2]}); break;
-        case 4: rc = vm->call(entry, {args[0], args[1], args[2], args[3]}); break;
-        case 5: rc = vm->call(entry, {args[0], args[1], args[2], args[3], args[4]}); break;
-        case 6: rc = vm->call(entry, {args[0], args[1], args[2], args[3], args[4], args[5]}); break;
-        case 7: rc = vm->call(entry, {args[0], args[1], args[2], args[3], args[4], args[5], args[6]}); break;
-        default: FAIL() << native << ": unexpected arity";
-        }
+        ASSERT_EQ(entry.arguments, static_cast<int>(args.size())) << native << ": its signature and natives.inc differ";
+        int32_t rc = vm->call(entry, args);
         ++made;
 
         // Hold what a successful call handed over; end the oldest held id.

@@ -13,6 +13,7 @@
 #include "core/result_codes.h"
 #include "support/builds.h"
 #include "support/gui_fixture.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -44,6 +45,7 @@ void onMtaThread(const std::function<void()>& f)
 {
     std::thread t([&] {
         HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        EXPECT_EQ(S_OK, hr);
         f();
         if (SUCCEEDED(hr)) CoUninitialize();
     });
@@ -310,7 +312,7 @@ TEST_P(ShellLinksTest, EachCallLeavesTheApartmentItEntered)
     sta.join();
 }
 
-TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentIsRefused)
+TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentCarriesOnInIt)
 {
     ScratchDir dir;
     std::string target = dir.write("t.txt", "x");
@@ -318,11 +320,20 @@ TEST_P(ShellLinksTest, ThreadInTheMultithreadedApartmentIsRefused)
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
     onMtaThread([&] {
         Ref out = vm().stringArray(1);
-        EXPECT_CODE(errOperationFailed, resolve(link, out));
-        EXPECT_EQ("", vm().stringAt(out, 0));
-        EXPECT_CODE(errOperationFailed, create("nativeCreateFileAlias", target, dir.file("new.lnk")));
-        EXPECT_CODE(errOperationFailed, create("nativeCreateVolumeAlias", target, dir.file("new.lnk")));
-        EXPECT_FALSE(exists(dir.file("new.lnk")));
+        EXPECT_CODE(0, resolve(link, out));
+        EXPECT_EQ(shortPath(target), vm().stringAt(out, 0));
+        EXPECT_CODE(0, create("nativeCreateFileAlias", target, dir.file("file.lnk")));
+        EXPECT_CODE(0, create("nativeCreateVolumeAlias", "C:\\", dir.file("volume.lnk")));
+        Ref made = vm().stringArray(1);
+        EXPECT_CODE(0, resolve(dir.file("file.lnk"), made));
+        EXPECT_EQ(shortPath(target), vm().stringAt(made, 0));
+        EXPECT_CODE(0, resolve(dir.file("volume.lnk"), made));
+        EXPECT_EQ("C:\\", vm().stringAt(made, 0));
+        // Still in the multithreaded apartment, entered once: one more entry
+        // is counted (S_FALSE), the apartment model unchanged.
+        EXPECT_EQ(S_FALSE, CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+        CoUninitialize();
+        EXPECT_EQ(RPC_E_CHANGED_MODE, CoInitialize(nullptr));
     });
 }
 
@@ -355,26 +366,29 @@ TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)
     std::string target = dir.write("t.txt", "x");
     std::string link = dir.file("t.lnk");
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
-    // On a thread where COM would fail, a failed check still answers
-    // errBadArgument: COM was never reached.
+    // On a thread of the other apartment model too, a failed check answers
+    // errBadArgument and makes no link.
     onMtaThread([&] {
-        for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"}) {
-            EXPECT_CODE(errBadArgument, vm().call(native, {host::null, vm().string(dir.file("n.lnk")), 0}));
-            EXPECT_CODE(errBadArgument, vm().call(native, {vm().string(target), host::null, 0}));
-            EXPECT_CODE(errBadArgument, vm().call(native, {host::null, host::null, 0}));
-        }
+        const struct {
+            bool nullTarget, nullLink;
+        } aliasCases[] = {{true, false}, {false, true}, {true, true}};
+        for (const char* native : {"nativeCreateFileAlias", "nativeCreateVolumeAlias"})
+            for (const auto& c : aliasCases) {
+                Ref t = c.nullTarget ? host::null : vm().string(target);
+                Ref l = c.nullLink ? host::null : vm().string(dir.file("n.lnk"));
+                EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call(native, {t, l, 0}); }))
+                    << native << " " << c.nullTarget << " " << c.nullLink;
+            }
         const struct {
             bool nullLink;
             int length;
         } cases[] = {{true, 1}, {false, -1}, {false, 0}};
         for (const auto& c : cases) {
-            Ref out = c.length < 0 ? host::null : vm().stringArray(c.length);
-            if (jni()) vm().jvm()->clearCalls();
-            EXPECT_CODE(errBadArgument,
-                        vm().call("nativeResolveLinkFile", {c.nullLink ? host::null : vm().string(link), out, 0}));
-            if (jni())
-                for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
-            if (out && vm().length(out) > 0) EXPECT_FALSE(vm().stringAt(out, 0));
+            Ref out = stringsOrNull(vm(), c.length);
+            Ref l = c.nullLink ? host::null : vm().string(link);
+            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeResolveLinkFile", {l, out, 0}); },
+                                         {Output::strings(out)}))
+                << c.nullLink << " " << c.length;
         }
     });
     EXPECT_FALSE(exists(dir.file("n.lnk")));
@@ -382,18 +396,17 @@ TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)
 
 TEST_P(ShellLinksTest, VmThatCannotMakeTheTargetStringGetsNoMemory)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    TROVASK_JNI_ONLY();
     ScratchDir dir;
     std::string target = dir.write("t.txt", "x");
     std::string link = dir.file("t.lnk");
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_CODE(errNoMemory, create("nativeCreateFileAlias", target, link));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars,
+                                [&] { return create("nativeCreateFileAlias", target, link); }));
     EXPECT_FALSE(exists(link));
     ASSERT_CODE(0, create("nativeCreateFileAlias", target, link));
     Ref out = vm().stringArray(1);
-    vm().jvm()->failNextNewString = true;
-    EXPECT_CODE(errNoMemory, resolve(link, out));
-    EXPECT_FALSE(vm().stringAt(out, 0));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString, [&] { return resolve(link, out); },
+                                {Output::strings(out)}));
 }
 
 TROVASK_ALL_BUILDS(ShellLinksTest);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/diagnostics.h"
 #include "core/result_codes.h"
 #include "debug_viewer.h"
 #include "support/app_fixtures.h"
@@ -58,30 +59,31 @@ protected:
     {
         return vm().call("nativeLaunchURL", {vm().string(url), vm().string(dir.path() + "\\"), showMode, vm().intArray(1)});
     }
-    // The library's own lines (process id 0), once `last` has arrived.
-    // (The system's own copy of each message, with the real process id, may
-    // come first; the wait is for the library's copy.)
-    std::vector<std::string> lines(host::DebugViewer& viewer, const std::string& last)
+    // The library's own lines (process id 0), once a line of the format
+    // `last` has arrived. (The system's own copy of each message, with the
+    // real process id, may come first; the wait is for the library's copy.)
+    std::vector<std::string> lines(host::DebugViewer& viewer, const char* last)
     {
+        const std::string_view prefix = diagnosticPrefix(last);
         for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(5)) {
             std::vector<std::string> own = viewer.messagesFrom(0);
             for (const std::string& line : own)
-                if (line.rfind(last, 0) == 0) return own;
+                if (line.rfind(prefix, 0) == 0) return own;
         }
-        ADD_FAILURE() << "no line " << last;
+        ADD_FAILURE() << "no line " << prefix;
         return viewer.messagesFrom(0);
     }
     // The first four lines of a launch that the DDE strategy did not take:
-    // each browser's refusal ("hcon" when not running, "htem" when the item
-    // could not be made), the DDE outcome, and the shell's answer.
+    // each browser's refusal (no connection when it is not running, no item
+    // when that could not be made), the DDE outcome, and the shell's answer.
     void expectDdeThenShell(const std::vector<std::string>& own, const char* ieRefusal, bool shellOpened)
     {
         ASSERT_GE(own.size(), 4u);
-        EXPECT_EQ(std::string("launchURLDDE, ") + ieRefusal + "=NULL for IEXPLORE\n", own[0]);
-        EXPECT_EQ("launchURLDDE, hcon=NULL for NETSCAPE\n", own[1]);
-        EXPECT_EQ("iLURL2, theErr=0x2000001e\n", own[2]);
+        EXPECT_EQ(formatDiagnostic(ieRefusal, "IEXPLORE"), own[0]);
+        EXPECT_EQ(formatDiagnostic(diagDdeConnect, "NETSCAPE"), own[1]);
+        EXPECT_EQ(formatDiagnostic(diagUrlDdeResult, static_cast<unsigned long>(errDdeConnect)), own[2]);
         long res = 0;
-        ASSERT_EQ(1, sscanf(own[3].c_str(), "iLURL1, res=%ld\n", &res)) << own[3];
+        ASSERT_EQ(1, sscanf(own[3].c_str(), diagUrlShellResult, &res)) << own[3];
         EXPECT_EQ(shellOpened, res > 32) << own[3];
     }
     bool recorderRan() { return GetFileAttributesA(record.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -102,7 +104,7 @@ TEST_P(UrlLaunchLogging, DdeRequestCarriesTheUrlAsOneQuotedField)
     const std::string url = awkwardUrl(scheme, 180);
     host::DebugViewer viewer;
     EXPECT_CODE(0, launch(url));
-    EXPECT_EQ(std::vector<std::string>{"iLURL2, theErr=0x0\n"}, lines(viewer, "iLURL2"));
+    EXPECT_EQ(std::vector<std::string>{formatDiagnostic(diagUrlDdeResult, 0ul)}, lines(viewer, diagUrlDdeResult));
     const std::string item = "\"" + encodeQuotes(url) + "\",,-1,,,,";
     ASSERT_LE(item.size(), 255u);
     EXPECT_EQ(std::vector<std::string>{item}, ie.items());
@@ -124,10 +126,10 @@ TEST_P(UrlLaunchLogging, UrlTooLongForADdeItemGoesToTheNextStrategies)
         ASSERT_TRUE(run) << length;
         EXPECT_EQ((std::vector<std::string>{recorderPath(), record, encodeQuotes(url.substr(0, 511))}), run->arguments);
 
-        std::vector<std::string> own = lines(viewer, "iLURL3");
+        std::vector<std::string> own = lines(viewer, diagUrlCommandResult);
         ASSERT_EQ(5u, own.size()) << length;
-        expectDdeThenShell(own, "htem", false);
-        EXPECT_EQ("iLURL3, b=1\n", own[4]);
+        expectDdeThenShell(own, diagDdeItemString, false);
+        EXPECT_EQ(formatDiagnostic(diagUrlCommandResult, 1l), own[4]);
         EXPECT_TRUE(ie.items().empty());
     }
 }
@@ -160,9 +162,9 @@ TEST_P(UrlLaunchLogging, ServiceOrderFollowsTheHtmHandlersPath)
         host::DebugViewer viewer;
         EXPECT_CODE(0, launch(url)) << c.server;
         std::vector<std::string> expected;
-        if (c.refused) expected.push_back(std::string("launchURLDDE, hcon=NULL for ") + c.refused + "\n");
-        expected.push_back("iLURL2, theErr=0x0\n");
-        EXPECT_EQ(expected, lines(viewer, "iLURL2")) << c.server << " " << (c.handlerFolder ? c.handlerFolder : "");
+        if (c.refused) expected.push_back(formatDiagnostic(diagDdeConnect, c.refused));
+        expected.push_back(formatDiagnostic(diagUrlDdeResult, 0ul));
+        EXPECT_EQ(expected, lines(viewer, diagUrlDdeResult)) << c.server << " " << (c.handlerFolder ? c.handlerFolder : "");
         EXPECT_EQ(std::vector<std::string>{"\"" + url + "\",,-1,,,,"}, server.items());
         EXPECT_FALSE(recorderRan());
     }
@@ -190,9 +192,9 @@ TEST_P(UrlLaunchLogging, WithoutBrowserTheShellOpensTheUrlInTheChosenShowMode)
         ASSERT_EQ(3u, run->arguments.size()) << run->commandLine;
         EXPECT_EQ(url, run->arguments[2]);
 
-        std::vector<std::string> own = lines(viewer, "iLURL1");
+        std::vector<std::string> own = lines(viewer, diagUrlShellResult);
         EXPECT_EQ(4u, own.size());
-        expectDdeThenShell(own, "hcon", true);
+        expectDdeThenShell(own, diagDdeConnect, true);
     }
 }
 
@@ -220,10 +222,10 @@ TEST_P(UrlLaunchLogging, RegistryCommandGetsTheUrlAsOneQuotedArgument)
         EXPECT_EQ(c.arguments, run->arguments) << c.what << ": " << run->commandLine;
         EXPECT_EQ(SW_SHOWNORMAL, run->showCommand) << c.what;
 
-        std::vector<std::string> own = lines(viewer, "iLURL3");
+        std::vector<std::string> own = lines(viewer, diagUrlCommandResult);
         ASSERT_EQ(5u, own.size()) << c.what;
-        expectDdeThenShell(own, "hcon", false);
-        EXPECT_EQ("iLURL3, b=1\n", own[4]);
+        expectDdeThenShell(own, diagDdeConnect, false);
+        EXPECT_EQ(formatDiagnostic(diagUrlCommandResult, 1l), own[4]);
     }
 }
 
@@ -243,10 +245,11 @@ TEST_P(UrlLaunchLogging, WhenEveryStrategyFailsTheResultIsTheLastOnes)
         if (!c.command.empty()) keys.set(htmClass + "\\shell\\open\\command", c.command);
         host::DebugViewer viewer;
         EXPECT_CODE(errUrlCommand, launch(url)) << c.what;
-        std::vector<std::string> own = lines(viewer, "iLURL3");
+        std::vector<std::string> own = lines(viewer, diagUrlCommandResult);
         ASSERT_FALSE(own.empty());
-        EXPECT_EQ("iLURL3, b=0\n", own.back()) << c.what;
-        EXPECT_NE(own.end(), std::find(own.begin(), own.end(), "iLURL2, theErr=0x2000001e\n")) << c.what;
+        EXPECT_EQ(formatDiagnostic(diagUrlCommandResult, 0l), own.back()) << c.what;
+        const std::string ddeFailed = formatDiagnostic(diagUrlDdeResult, static_cast<unsigned long>(errDdeConnect));
+        EXPECT_NE(own.end(), std::find(own.begin(), own.end(), ddeFailed)) << c.what;
     }
 }
 

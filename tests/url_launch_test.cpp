@@ -3,6 +3,7 @@
 // browser would answer every other test's launch too.
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -26,10 +27,10 @@ TEST_P(UrlLaunchTest, NullUrlDirectoryOrReservedIsRefusedBeforeAnythingRuns)
         Ref url = c.nullUrl ? host::null : vm().string("trovask-never-opened:x");
         Ref dir = c.nullDir ? host::null : vm().string("C:\\windows\\temp\\");
         Ref reserved = c.nullReserved ? host::null : vm().intArray(1);
-        if (jni()) vm().jvm()->clearCalls();
         for (int32_t showMode : {1, 0})
-            EXPECT_CODE(errBadArgument, vm().call("nativeLaunchURL", {url, dir, showMode, reserved})) << c.what;
-        if (jni()) EXPECT_TRUE(vm().jvm()->calls.empty()) << c.what;
+            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeLaunchURL", {url, dir, showMode, reserved}); },
+                                         {Output::ints(reserved)}, VmAsked::Nothing))
+                << c.what << ", show mode " << showMode;
     }
 }
 

@@ -6,9 +6,11 @@
 #include <set>
 #include <tuple>
 
+#include "core/ascii.h"
 #include "core/result_codes.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -16,15 +18,13 @@ namespace {
 
 std::string lower(std::string s)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    toLowerAscii(s.data());
     return s;
 }
 
 std::string upper(std::string s)
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    toUpperAscii(s.data());
     return s;
 }
 
@@ -192,8 +192,7 @@ TEST_P(VerbsTest, ArgumentChecksComeFirstAndWriteNothing)
         const char* what;
         int32_t maxVerbs;
         bool nullPath, nullReserved;
-        int countLen;
-        int64_t verbsLen;  // -1: null
+        int countLen, verbsLen;  // -1: null
     };
     const Case cases[] = {
         {"maxVerbs 0", 0, false, false, 1, 4},
@@ -211,28 +210,25 @@ TEST_P(VerbsTest, ArgumentChecksComeFirstAndWriteNothing)
     for (const Case& c : cases) {
         Ref path = c.nullPath ? host::null : vm().string(program);
         Ref reserved = c.nullReserved ? host::null : vm().string("");
-        Ref count = c.countLen < 0 ? host::null : vm().intArray(static_cast<size_t>(c.countLen));
-        Ref verbs = c.verbsLen < 0 ? host::null : vm().stringArray(static_cast<size_t>(c.verbsLen));
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeFindVerbs", {path, reserved, c.maxVerbs, count, verbs})) << c.what;
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << c.what;
-        if (count && c.countLen > 0) EXPECT_EQ(host::kUnset, vm().intAt(count, 0)) << c.what;
-        if (verbs)
-            for (size_t i = 0; i < vm().length(verbs); ++i) EXPECT_FALSE(vm().stringAt(verbs, i)) << c.what;
+        Ref count = intsOrNull(vm(), c.countLen), verbs = stringsOrNull(vm(), c.verbsLen);
+        EXPECT_TRUE(refusesArguments(
+            vm(), [&] { return vm().call("nativeFindVerbs", {path, reserved, c.maxVerbs, count, verbs}); },
+            {Output::ints(count), Output::strings(verbs)}))
+            << c.what;
     }
 }
 
 TEST_P(VerbsTest, VmThatCannotMakeOrReadStrings)
 {
-    if (!jni()) GTEST_SKIP() << "the RNI VM's conversions cannot fail";
-    vm().jvm()->failNextStringChars = true;
-    Result r = findVerbs(program, 4);
-    EXPECT_CODE(errNoMemory, r.rc);
+    TROVASK_JNI_ONLY();
+    Result r{};
+    auto find = [&] {
+        r = findVerbs(program, 4);
+        return r.rc;
+    };
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, find));
     EXPECT_EQ(0, vm().intAt(r.count, 0));
-    vm().jvm()->failNextNewString = true;
-    r = findVerbs(program, 4);
-    EXPECT_CODE(errNoMemory, r.rc);
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString, find));
     EXPECT_EQ(0, vm().intAt(r.count, 0));
 }
 

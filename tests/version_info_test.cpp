@@ -9,6 +9,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 
 using host::Ref;
 
@@ -180,8 +181,8 @@ TEST_P(VersionInfoTest, FilesWithoutAReadableResourceGiveZero)
 
 TEST_P(VersionInfoTest, ArgumentChecks)
 {
-    EXPECT_CODE(errBadArgument, vm().call("nativeVIPGetFileVersionInfoStart", {host::null}));
-    EXPECT_CODE(errBadArgument, end(0));
+    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeVIPGetFileVersionInfoStart", {host::null}); }));
+    EXPECT_TRUE(refusesArguments(vm(), [&] { return end(0); }));
     int32_t handle = started(fixture("version_one"));
     ASSERT_NE(0, handle);
     const struct {
@@ -190,30 +191,25 @@ TEST_P(VersionInfoTest, ArgumentChecks)
         int length;  // -1: null
     } cases[] = {{handle, true, 1}, {handle, false, -1}, {handle, false, 0}, {0, false, 1}, {0, true, -1}};
     for (const auto& c : cases) {
-        Ref out = c.length < 0 ? host::null : vm().stringArray(c.length);
+        Ref out = stringsOrNull(vm(), c.length);
         Ref name = c.nullName ? host::null : vm().string("CompanyName");
-        if (jni()) vm().jvm()->clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeVIPVerQueryValue", {c.handle, name, out}));
-        if (jni())
-            for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call);
-        if (out && vm().length(out) > 0) EXPECT_FALSE(vm().stringAt(out, 0));
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeVIPVerQueryValue", {c.handle, name, out}); },
+                                     {Output::strings(out)}))
+            << c.handle << " " << c.nullName << " " << c.length;
     }
     EXPECT_CODE(0, end(handle));
 }
 
 TEST_P(VersionInfoTest, VmFailuresNeverLookLikeAHandle)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_EQ(0, start(fixture("version_one")));
+    TROVASK_JNI_ONLY();
+    EXPECT_EQ(0, withoutMemory(vm(), VmRequest::StringChars, [&] { return start(fixture("version_one")); }));
     int32_t handle = started(fixture("version_one"));
     ASSERT_NE(0, handle);
     Ref out = vm().stringArray(1);
-    vm().jvm()->failNextStringChars = true;
-    EXPECT_CODE(errNoMemory, query(handle, "CompanyName", out));
-    vm().jvm()->failNextNewString = true;
-    EXPECT_CODE(errNoMemory, query(handle, "CompanyName", out));
-    EXPECT_FALSE(vm().stringAt(out, 0));
+    auto queryCompany = [&] { return query(handle, "CompanyName", out); };
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, queryCompany, {Output::strings(out)}));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString, queryCompany, {Output::strings(out)}));
     EXPECT_CODE(0, end(handle));
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/refusals.h"
 #include "volumes_system.h"
 
 using host::Ref;
@@ -23,36 +24,24 @@ using namespace volumes_system;
 
 class VolumesTest : public BuildTest {
 protected:
-    void clearCalls()
+    bool stringsUnset(Ref array) { return untouched(vm(), Output::strings(array)); }
+    bool intsUnset(Ref array) { return untouched(vm(), Output::ints(array)); }
+    bool longsUnset(Ref array) { return untouched(vm(), Output::longs(array)); }
+    // A native of (path, output) refuses a null path, a null output and an
+    // empty one, writing nothing.
+    void expectPathAndOutputChecked(const char* native, Output one, Output empty)
     {
-        if (jni()) vm().jvm()->clearCalls();
+        Ref root = vm().string("C:\\");
+        const struct {
+            const char* what;
+            Ref path;
+            Output out;
+        } cases[] = {{"null path", host::null, one}, {"null output", root, {one.kind, host::null}},
+                     {"empty output", root, empty}};
+        for (const auto& c : cases)
+            EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call(native, {c.path, c.out.array}); }, {c.out}))
+                << native << ": " << c.what;
     }
-    // A refused call made no VM request but array lengths.
-    void expectOnlyLengthsAsked(const std::string& what)
-    {
-        if (!jni()) return;
-        for (const std::string& call : vm().jvm()->calls) EXPECT_EQ("GetArrayLength", call) << what;
-    }
-    bool stringsUnset(Ref array)
-    {
-        for (size_t i = 0; i < vm().length(array); ++i)
-            if (vm().stringAt(array, i)) return false;
-        return vm().guardsIntact(array);
-    }
-    bool intsUnset(Ref array)
-    {
-        for (size_t i = 0; i < vm().length(array); ++i)
-            if (vm().intAt(array, i) != host::kUnset) return false;
-        return vm().guardsIntact(array);
-    }
-    bool longsUnset(Ref array)
-    {
-        for (size_t i = 0; i < vm().length(array); ++i)
-            if (vm().longAt(array, i) != host::kUnset) return false;
-        return vm().guardsIntact(array);
-    }
-    Ref optionalInts(int length) { return length < 0 ? host::null : vm().intArray(length); }
-    Ref optionalStrings(int length) { return length < 0 ? host::null : vm().stringArray(length); }
 };
 
 // --- nativeGetVolumes --------------------------------------------------------
@@ -99,18 +88,14 @@ TEST_P(VolumesTest, RootsShorterThanTheListOrThanMaxCountAreRefusedWithNothingWr
         {"null roots", 0, 1, -1, false, false},
     };
     for (const Case& c : cases) {
-        Ref count = optionalInts(c.countLength), roots = optionalStrings(c.rootsLength);
-        clearCalls();
-        int32_t rc = vm().call("nativeGetVolumes", {c.maxCount, count, roots});
+        Ref count = intsOrNull(vm(), c.countLength), roots = stringsOrNull(vm(), c.rootsLength);
+        auto list = [&] { return vm().call("nativeGetVolumes", {c.maxCount, count, roots}); };
         if (jni() ? c.jniAccepts : c.rniAccepts) {
-            EXPECT_CODE(0, rc) << c.what;
+            EXPECT_CODE(0, list()) << c.what;
             EXPECT_EQ(n, vm().intAt(count, 0)) << c.what;
             for (int32_t i = 0; i < n; ++i) EXPECT_TRUE(vm().stringAt(roots, i)) << c.what;
         } else {
-            EXPECT_CODE(errBadArgument, rc) << c.what;
-            expectOnlyLengthsAsked(c.what);
-            if (count) EXPECT_TRUE(intsUnset(count)) << c.what;
-            if (roots) EXPECT_TRUE(stringsUnset(roots)) << c.what;
+            EXPECT_TRUE(refusesArguments(vm(), list, {Output::ints(count), Output::strings(roots)})) << c.what;
         }
         if (roots) EXPECT_TRUE(vm().guardsIntact(roots)) << c.what;
         // TearDown also fails the test on an exception left pending.
@@ -166,13 +151,11 @@ TEST_P(VolumesTest, InformationArgumentChecks)
         {"null values", false, 2, -1}, {"values of 2", false, 2, 2},
     };
     for (const Case& c : cases) {
-        Ref names = optionalStrings(c.namesLength), values = optionalInts(c.valuesLength);
+        Ref names = stringsOrNull(vm(), c.namesLength), values = intsOrNull(vm(), c.valuesLength);
         Ref path = c.nullPath ? host::null : vm().string("C:\\");
-        clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeInformation", {path, names, values})) << c.what;
-        expectOnlyLengthsAsked(c.what);
-        if (names) EXPECT_TRUE(stringsUnset(names)) << c.what;
-        if (values) EXPECT_TRUE(intsUnset(values)) << c.what;
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeGetVolumeInformation", {path, names, values}); },
+                                     {Output::strings(names), Output::ints(values)}))
+            << c.what;
     }
 }
 
@@ -216,16 +199,8 @@ TEST_P(VolumesTest, FlagWordOfCDriveAgainstItsRawFlags)
 
 TEST_P(VolumesTest, FlagArgumentChecks)
 {
-    for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"}) {
-        Ref empty = vm().intArray(0), one = vm().intArray(1);
-        clearCalls();
-        EXPECT_CODE(errBadArgument, vm().call(native, {host::null, one})) << native;
-        EXPECT_CODE(errBadArgument, vm().call(native, {vm().string("C:\\"), host::null})) << native;
-        EXPECT_CODE(errBadArgument, vm().call(native, {vm().string("C:\\"), empty})) << native;
-        expectOnlyLengthsAsked(native);
-        EXPECT_TRUE(intsUnset(one)) << native;
-        EXPECT_TRUE(vm().guardsIntact(empty)) << native;
-    }
+    for (const char* native : {"nativeGetVolumeFlags", "nativeGetVolumeReadFlagsMask"})
+        expectPathAndOutputChecked(native, Output::ints(vm().intArray(1)), Output::ints(vm().intArray(0)));
 }
 
 // --- nativeGetDriveDisplayName -----------------------------------------------
@@ -255,14 +230,8 @@ TEST_P(VolumesTest, DisplayNameIsWhatTheShellGives)
 
 TEST_P(VolumesTest, DisplayNameArgumentChecksRefuseAnEmptyArray)
 {
-    Ref empty = vm().stringArray(0), one = vm().stringArray(1);
-    clearCalls();
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetDriveDisplayName", {host::null, one}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetDriveDisplayName", {vm().string("C:\\"), host::null}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetDriveDisplayName", {vm().string("C:\\"), empty}));
-    expectOnlyLengthsAsked("display name");
-    EXPECT_TRUE(stringsUnset(one));
-    EXPECT_TRUE(vm().guardsIntact(empty));
+    expectPathAndOutputChecked("nativeGetDriveDisplayName", Output::strings(vm().stringArray(1)),
+                               Output::strings(vm().stringArray(0)));
 }
 
 // --- nativeGetVolumeCapInfo --------------------------------------------------
@@ -319,16 +288,16 @@ TEST_P(VolumesTest, CapacityFailureWritesZeros)
 
 TEST_P(VolumesTest, CapacityArrayShorterThanTheRecordIsRefused)
 {
-    Ref one = vm().longArray(1), empty = vm().longArray(0), two = vm().longArray(2);
-    clearCalls();
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {host::null, two}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {vm().string("C:\\"), host::null}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {vm().string("C:\\"), empty}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeGetVolumeCapInfo", {vm().string("C:\\"), one}));
-    expectOnlyLengthsAsked("capacity");
-    EXPECT_TRUE(longsUnset(one));
-    EXPECT_TRUE(longsUnset(two));
-    EXPECT_TRUE(vm().guardsIntact(empty));
+    Ref one = vm().longArray(1), empty = vm().longArray(0), two = vm().longArray(2), root = vm().string("C:\\");
+    const struct {
+        const char* what;
+        Ref path, capacity;
+    } cases[] = {{"null path", host::null, two}, {"null capacity", root, host::null},
+                 {"empty capacity", root, empty}, {"capacity of 1", root, one}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeGetVolumeCapInfo", {c.path, c.capacity}); },
+                                     {Output::longs(c.capacity)}))
+            << c.what;
 }
 
 // --- nativeGetVolumeDate, nativeSetVolumeLabel -------------------------------
@@ -347,12 +316,15 @@ TEST_P(VolumesTest, VolumeDateIsNotProvidedAndNeverWritten)
         {0, true, 6, errBadArgument},       {0, false, -1, errBadArgument},    {0, false, 5, errBadArgument},
     };
     for (const Case& c : cases) {
-        Ref date = optionalInts(c.dateLength);
+        Ref date = intsOrNull(vm(), c.dateLength);
         Ref path = c.nullPath ? host::null : vm().string("C:\\");
-        clearCalls();
-        EXPECT_CODE(c.expected, vm().call("nativeGetVolumeDate", {c.selector, path, date})) << c.selector;
-        if (c.expected == errBadArgument) expectOnlyLengthsAsked("date");
-        if (date) EXPECT_TRUE(intsUnset(date)) << c.selector;
+        auto volumeDate = [&] { return vm().call("nativeGetVolumeDate", {c.selector, path, date}); };
+        if (c.expected == errBadArgument) {
+            EXPECT_TRUE(refusesArguments(vm(), volumeDate, {Output::ints(date)})) << c.selector;
+        } else {
+            EXPECT_CODE(c.expected, volumeDate()) << c.selector;
+            EXPECT_TRUE(intsUnset(date)) << c.selector;
+        }
     }
 }
 
@@ -364,17 +336,16 @@ TEST_P(VolumesTest, VolumeLabelIsNotChanged)
     EXPECT_CODE(errOperationFailed, vm().call("nativeSetVolumeLabel", {vm().string("nowhere"), vm().string("")}));
     ASSERT_TRUE(GetVolumeInformationA("C:\\", after, sizeof after, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_STREQ(before, after);
-    clearCalls();
-    EXPECT_CODE(errBadArgument, vm().call("nativeSetVolumeLabel", {vm().string("C:\\"), host::null}));
-    EXPECT_CODE(errBadArgument, vm().call("nativeSetVolumeLabel", {host::null, vm().string("X")}));
-    expectOnlyLengthsAsked("label");
+    Ref root = vm().string("C:\\"), label = vm().string("X");
+    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeSetVolumeLabel", {root, host::null}); }));
+    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeSetVolumeLabel", {host::null, label}); }));
 }
 
 // --- A JNI VM that cannot supply or make a string ---------------------------
 
 TEST_P(VolumesTest, VmOutOfMemoryGivesNoMemoryAndLeavesOutputsAsTheyWere)
 {
-    if (!jni()) GTEST_SKIP() << "only a JNI VM can refuse a string";
+    TROVASK_JNI_ONLY();
     host::FakeJvm& jvm = *vm().jvm();
     Ref names = vm().stringArray(2), values = vm().intArray(3), flags = vm().intArray(1),
         display = vm().stringArray(1), capacity = vm().longArray(2), date = vm().intArray(6);
@@ -388,11 +359,7 @@ TEST_P(VolumesTest, VmOutOfMemoryGivesNoMemoryAndLeavesOutputsAsTheyWere)
         {"date", [&] { return vm().call("nativeGetVolumeDate", {0, root, date}); }},
         {"label", [&] { return vm().call("nativeSetVolumeLabel", {root, vm().string("L")}); }},
     };
-    for (auto& n : withStrings) {
-        jvm.failNextStringChars = true;
-        EXPECT_CODE(errNoMemory, n.second()) << n.first;
-        jvm.failNextStringChars = false;
-    }
+    for (auto& n : withStrings) EXPECT_TRUE(answersNoMemory(vm(), VmRequest::StringChars, n.second)) << n.first;
     EXPECT_TRUE(stringsUnset(names));
     EXPECT_TRUE(intsUnset(values));
     EXPECT_TRUE(intsUnset(flags));
@@ -403,22 +370,21 @@ TEST_P(VolumesTest, VmOutOfMemoryGivesNoMemoryAndLeavesOutputsAsTheyWere)
 
     // A string that cannot be made: no output goes out.
     Ref names2 = vm().stringArray(2), values2 = vm().intArray(3);
-    jvm.failNextNewString = true;
-    EXPECT_CODE(errNoMemory, vm().call("nativeGetVolumeInformation", {root, names2, values2}));
-    EXPECT_TRUE(stringsUnset(names2));
-    EXPECT_TRUE(intsUnset(values2));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString,
+                                [&] { return vm().call("nativeGetVolumeInformation", {root, names2, values2}); },
+                                {Output::strings(names2), Output::ints(values2)}));
 
-    jvm.failNextNewString = true;
     Ref display2 = vm().stringArray(1);
-    EXPECT_CODE(errNoMemory, vm().call("nativeGetDriveDisplayName", {root, display2}));
-    EXPECT_TRUE(stringsUnset(display2));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString,
+                                [&] { return vm().call("nativeGetDriveDisplayName", {root, display2}); },
+                                {Output::strings(display2)}));
 
     // The first root cannot be made: Java is told no volume is listed.
     Ref count = vm().intArray(1), roots = vm().stringArray(26);
-    jvm.failNextNewString = true;
-    EXPECT_CODE(errNoMemory, vm().call("nativeGetVolumes", {26, count, roots}));
+    EXPECT_TRUE(answersNoMemory(vm(), VmRequest::NewString,
+                                [&] { return vm().call("nativeGetVolumes", {26, count, roots}); },
+                                {Output::strings(roots)}));
     EXPECT_EQ(0, vm().intAt(count, 0));
-    EXPECT_TRUE(stringsUnset(roots));
 }
 
 TROVASK_ALL_BUILDS(VolumesTest);

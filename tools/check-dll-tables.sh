@@ -15,7 +15,7 @@ else
 fi
 status=0
 expected() {
-  grep -E '^NATIVE\(' "$natives" | sed -E 's/^NATIVE\(([A-Za-z0-9_]+), *([0-9]+)\).*/\1 \2/' |
+  grep -E '^NATIVE\(' "$natives" | sed -E 's/^NATIVE\(([A-Za-z0-9_]+), *([0-9]+)[,)].*/\1 \2/' |
   while read -r name bytes; do
     case "$1" in
       jni) echo "_Java_COM_vardlow_trovask_AppUtilsMSVM_${name}@${bytes}" ;;

@@ -1,10 +1,55 @@
 #include "app_control.h"
 
-ResultCode moveApp(NativeAppData* record, int32_t action)
+#include "core/debug_output.h"
+#include "core/diagnostics.h"
+
+namespace {
+
+// Hidden top-level windows that the system itself gives a GUI thread, and
+// that may be enumerated before the program's own: no action on them reaches
+// the user. The default input-method window ("Default IME") has the class
+// "IME", text services add "MSCTFIME UI" windows, and a COM apartment of the
+// thread (which the input-method support enters by itself) has an
+// "OleMainThreadWndClass" window.
+bool isSystemHelperWindow(HWND hwnd)
+{
+    static const char* const kClasses[] = {"IME", "MSCTFIME UI", "OleMainThreadWndClass"};
+    char className[32];
+    if (GetClassNameA(hwnd, className, sizeof className) <= 0) return false;
+    for (const char* name : kClasses)
+        if (lstrcmpiA(className, name) == 0) return true;
+    return false;
+}
+
+BOOL CALLBACK takeFirstApplicationWindow(HWND hwnd, LPARAM candidate)
+{
+    if (isSystemHelperWindow(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(candidate) = hwnd;
+    return FALSE;
+}
+
+}  // namespace
+
+ResultCode iNativeVerifyNativeAppData(NativeAppData* record)
+{
+    HWND candidate = nullptr;
+    // Thread 0 names no thread; some systems then enumerate every thread's
+    // windows, and an action would reach some other program's window.
+    if (record->process.dwThreadId != 0)
+        EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow,
+                          reinterpret_cast<LPARAM>(&candidate));
+    if (!candidate)
+        debugPrintf(diagLaunchNoMainWindow, static_cast<long>(GetLastError()),
+                    static_cast<unsigned long>(reinterpret_cast<uintptr_t>(candidate)));
+    record->mainWindow = candidate;
+    return candidate ? errNone : errNoMainWindow;
+}
+
+ResultCode iNativeMoveApp(NativeAppData* record, int32_t action)
 {
     // The search runs first even for an unknown action, so Java's copy of
     // the main window is always fresh.
-    if (scanForMainHWND(record) != errNone) return errNoMainWindow;
+    if (iNativeVerifyNativeAppData(record) != errNone) return errNoMainWindow;
     HWND window = record->mainWindow;
     switch (action) {
     case kActionToFront:
@@ -27,9 +72,9 @@ ResultCode moveApp(NativeAppData* record, int32_t action)
     }
 }
 
-ResultCode quitApp(NativeAppData* record)
+ResultCode iNativeQuitApp(NativeAppData* record)
 {
-    if (scanForMainHWND(record) != errNone) return errNoMainWindow;
+    if (iNativeVerifyNativeAppData(record) != errNone) return errNoMainWindow;
     // To the primary thread's queue, not to the window; the outcome is not
     // examined (the thread may end before it arrives).
     PostThreadMessageA(record->process.dwThreadId, WM_QUIT, 0, 0);

@@ -4,7 +4,7 @@
 #include "apps/launch.h"
 #include "core/result_codes.h"
 
-// Window actions of moveApp.
+// Window actions of iNativeMoveApp.
 enum AppAction : int32_t {
     kActionToFront = 1,
     kActionToBack = 2,
@@ -12,5 +12,9 @@ enum AppAction : int32_t {
     kActionMaximize = 4,
 };
 
-ResultCode moveApp(NativeAppData* record, int32_t action);
-ResultCode quitApp(NativeAppData* record);
+// The first top-level window of the record's primary thread that is not one
+// of the system's own helper windows (input method, COM apartment), into
+// record->mainWindow (0 if none).
+ResultCode iNativeVerifyNativeAppData(NativeAppData* record);
+ResultCode iNativeMoveApp(NativeAppData* record, int32_t action);
+ResultCode iNativeQuitApp(NativeAppData* record);

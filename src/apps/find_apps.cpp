@@ -8,10 +8,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
+#include "core/registry.h"
 #include "core/string_list.h"
-#include "core/win_handles.h"
+#include "core/unique.h"
 
 namespace {
 constexpr int kTempFileAttempts = 1000;
@@ -26,30 +29,28 @@ bool shellFindExecutable(const char* file, char* retExe)
     return answer > 32;
 }
 
-// Hands retExe (a 512-byte heap block) to the list on success, else frees it.
-void fillResult(StringList* list, char* retExe, ResultCode rc)
+// Hands retExe (a 512-byte heap block) to the list on success; otherwise its
+// owner releases it.
+void fillResult(StringList* list, UniqueMalloc<char>& retExe, ResultCode rc)
 {
-    if (rc == errNone) {
-        list->entries[0] = retExe;
-        list->count = 1;
-    } else {
-        std::free(retExe);
-    }
+    if (rc != errNone) return;
+    list->entries[0] = retExe.release();
+    list->count = 1;
 }
 
 // The result list (handed out through `result` at once) and an empty retExe;
 // an allocation failure is reported, retExe's with `mallocMessage`.
-ResultCode startLookup(StringList** result, char** retExe, const char* mallocMessage)
+ResultCode startLookup(StringList** result, UniqueMalloc<char>& retExe, const char* mallocMessage)
 {
     StringList* list = newStringList(1);
     *result = list;
     if (!list) return errNoMemory;
-    *retExe = static_cast<char*>(std::malloc(kPathBufferSize));
-    if (!*retExe) {
+    retExe.reset(static_cast<char*>(std::malloc(kPathBufferSize)));
+    if (!retExe) {
         debugPrintf("%s", mallocMessage);
         return errNoMemory;
     }
-    (*retExe)[0] = '\0';
+    retExe.get()[0] = '\0';
     return errNone;
 }
 }
@@ -81,8 +82,8 @@ bool makeTempFile(const char* directory, const char* extension, char* nameBuffer
         wsprintfA(nameBuffer, "%sA%7.7ld%s", directory, number, extension);
         // CREATE_NEW makes the existence test and the creation one step, so a
         // file that another process made under this name is never truncated.
-        HandleGuard file(CreateFileA(nameBuffer, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueHandle file(CreateFileA(nameBuffer, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return true;
         DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
@@ -90,37 +91,30 @@ bool makeTempFile(const char* directory, const char* extension, char* nameBuffer
     return false;
 }
 
-bool readClassesValue(const char* subkey, char* value)
-{
-    LONG size = kPathBufferSize;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, subkey, value, &size) != ERROR_SUCCESS) return false;
-    value[kPathBufferSize - 1] = '\0';
-    return true;
-}
-
 ResultCode findAppInRegistry(const char* extension, char* program)
 {
     char fileClass[kPathBufferSize];
-    if (!readClassesValue(extension, fileClass)) return errNoAssociation;
+    if (readDefaultValue(HKEY_CLASSES_ROOT, extension, fileClass, UnreadableDefault::fails) != ERROR_SUCCESS)
+        return errNoAssociation;
 
     char commandKey[kPathBufferSize];
     int keyLength = std::snprintf(commandKey, sizeof commandKey, "%s\\shell\\open\\command", fileClass);
     // No registry key name is this long, so no command can be read under it.
     if (keyLength < 0 || static_cast<size_t>(keyLength) >= sizeof commandKey) return errNoAssociation;
     char command[kPathBufferSize];
-    if (!readClassesValue(commandKey, command)) return errNoAssociation;
+    if (readDefaultValue(HKEY_CLASSES_ROOT, commandKey, command, UnreadableDefault::fails) != ERROR_SUCCESS)
+        return errNoAssociation;
 
     std::string_view text(command);
     size_t colon = text.find(':');
-    size_t exe = text.find(".exe");
-    if (exe == std::string_view::npos) exe = text.find(".EXE");
+    size_t exe = findProgramSuffix(text);
     if (colon == std::string_view::npos || exe == std::string_view::npos || colon > exe || colon == 0)
         return errNoAssociation;
 
     // From the drive letter to the end of ".exe": the bare path, without the
     // quotes and switches around it.
     size_t start = colon - 1;
-    size_t length = exe + 4 - start;
+    size_t length = exe + kProgramSuffix.size() - start;
     std::memcpy(program, command + start, length);
     program[length] = '\0';
     if (fileExists(program)) return errNone;
@@ -130,10 +124,10 @@ ResultCode findAppInRegistry(const char* extension, char* program)
 
 ResultCode iNativeFindAppsByName(const char* fileName, int32_t, int32_t, StringList** result)
 {
-    char* retExe = nullptr;
-    if (ResultCode rc = startLookup(result, &retExe, "malloc err in iNativeFindAppsByName\n")) return rc;
+    UniqueMalloc<char> retExe;
+    if (ResultCode rc = startLookup(result, retExe, diagFindAppsByNameMalloc)) return rc;
     ResultCode rc = errNoApplication;
-    if (shellFindExecutable(fileName, retExe) && fileExists(retExe)) rc = errNone;
+    if (shellFindExecutable(fileName, retExe.get()) && fileExists(retExe.get())) rc = errNone;
     fillResult(*result, retExe, rc);
     return rc;
 }
@@ -141,17 +135,16 @@ ResultCode iNativeFindAppsByName(const char* fileName, int32_t, int32_t, StringL
 ResultCode iNativeFindAppsByExtension(const char* extension, const char* directory, int32_t, int32_t,
                                       StringList** result)
 {
-    char* retExe = nullptr;
-    if (ResultCode rc = startLookup(result, &retExe, "iNativeFindAppsByExtension: can't malloc retExe\n")) return rc;
+    UniqueMalloc<char> retExe;
+    if (ResultCode rc = startLookup(result, retExe, diagFindAppsByExtensionMalloc)) return rc;
     char tempName[kPathBufferSize];
     if (!makeTempFile(directory, extension, tempName)) {
-        debugPrintf("iNativeFindAppsByExtension: can't create temp file in %s\n", directory);
-        std::free(retExe);
+        debugPrintf(diagFindAppsTempFile, directory);
         return errTempFile;
     }
-    ResultCode rc = shellFindExecutable(tempName, retExe) ? errNone : errNoApplication;
+    ResultCode rc = shellFindExecutable(tempName, retExe.get()) ? errNone : errNoApplication;
     DeleteFileA(tempName);
-    if (!fileExists(retExe)) rc = findAppInRegistry(extension, retExe);
+    if (!fileExists(retExe.get())) rc = findAppInRegistry(extension, retExe.get());
     fillResult(*result, retExe, rc);
     return rc;
 }

@@ -19,8 +19,5 @@ ResultCode iNativeFindAppsByExtension(const char* extension, const char* directo
 bool makeTempFile(const char* directory, const char* extension, char* nameBuffer);
 // True when path names an existing file (not a directory).
 bool fileExists(const char* path);
-// The default value of subkey under HKEY_CLASSES_ROOT into a 512-byte buffer,
-// always terminated; false when it cannot be read.
-bool readClassesValue(const char* subkey, char* value);
 // The program path of the extension's open command into program (512 bytes).
 ResultCode findAppInRegistry(const char* extension, char* program);

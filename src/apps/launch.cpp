@@ -1,9 +1,13 @@
 #include "launch.h"
 
+#include "app_control.h"
+
 #include <cstring>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 #include "core/string_list.h"
 
 namespace {
@@ -44,29 +48,6 @@ struct CommandLineWriter {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Hidden top-level windows that the system itself gives a GUI thread, and
-// that may be enumerated before the program's own: no action on them reaches
-// the user. The default input-method window ("Default IME") has the class
-// "IME", text services add "MSCTFIME UI" windows, and a COM apartment of the
-// thread (which the input-method support enters by itself) has an
-// "OleMainThreadWndClass" window.
-bool isSystemHelperWindow(HWND hwnd)
-{
-    static const char* const kClasses[] = {"IME", "MSCTFIME UI", "OleMainThreadWndClass"};
-    char className[32];
-    if (GetClassNameA(hwnd, className, sizeof className) <= 0) return false;
-    for (const char* name : kClasses)
-        if (lstrcmpiA(className, name) == 0) return true;
-    return false;
-}
-
-BOOL CALLBACK takeFirstApplicationWindow(HWND hwnd, LPARAM candidate)
-{
-    if (isSystemHelperWindow(hwnd)) return TRUE;
-    *reinterpret_cast<HWND*>(candidate) = hwnd;
-    return FALSE;
-}
-
 }  // namespace
 
 void appDataFromInts(const int32_t ints[5], NativeAppData* record)
@@ -102,10 +83,9 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
     if (program.empty() || program.find('"') != std::string_view::npos) return errBadArgument;
 
     std::string_view t(commandTemplate);
-    size_t exe = t.find(".exe");
-    if (exe == std::string_view::npos) exe = t.find(".EXE");
+    size_t exe = findProgramSuffix(t);
     if (exe == std::string_view::npos) return errTemplateNoExe;
-    size_t pos = exe + 4;
+    size_t pos = exe + kProgramSuffix.size();
     while (pos < t.size() && t[pos] == '"') ++pos;
 
     commandLine[0] = '\0';
@@ -144,8 +124,8 @@ ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* he
     return errNone;
 }
 
-ResultCode createProcess(const char* appPath, const char* commandTemplate, NativeAppData* record,
-                         const StringList* args)
+ResultCode iNativeLaunchApp(const char* appPath, const char* commandTemplate, NativeAppData* record,
+                            const StringList* args)
 {
     char templateBuffer[kPathBufferSize];
     char path[kPathBufferSize];
@@ -161,7 +141,7 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
 
     char commandLine[kPathBufferSize];
     if (ResultCode rc = buildCommandLine(commandLine, shortPath, templateBuffer, args)) return rc;
-    debugPrintf("commandLine=%s from appPath=%s, shortPath=%s, template=%s\n", commandLine, appPath, shortPath,
+    debugPrintf(diagLaunchCommandLine, commandLine, appPath, shortPath,
                 templateBuffer);
 
     STARTUPINFOA startup = {};
@@ -172,34 +152,19 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
     NativeAppData launched = {};
     if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &launched.process)) {
-        debugPrintf("createProcess: err=0x%lx, can't start %s\n", GetLastError(), commandLine);
+        debugPrintf(diagLaunchCreateProcess, GetLastError(), commandLine);
         return errCreateProcess;
     }
     // The new process has as a rule no window yet; callers look again later.
-    scanForMainHWND(&launched);
+    iNativeVerifyNativeAppData(&launched);
     *record = launched;
     return errNone;
 }
 
-ResultCode scanForMainHWND(NativeAppData* record)
-{
-    HWND candidate = nullptr;
-    // Thread 0 names no thread; some systems then enumerate every thread's
-    // windows, and an action would reach some other program's window.
-    if (record->process.dwThreadId != 0)
-        EnumThreadWindows(record->process.dwThreadId, takeFirstApplicationWindow,
-                          reinterpret_cast<LPARAM>(&candidate));
-    if (!candidate)
-        debugPrintf("scanForMainHWND: last error=%ld, HWND=%lx\n", static_cast<long>(GetLastError()),
-                    static_cast<unsigned long>(reinterpret_cast<uintptr_t>(candidate)));
-    record->mainWindow = candidate;
-    return candidate ? errNone : errNoMainWindow;
-}
-
 void abandonLaunch(NativeAppData* record)
 {
-    TerminateProcess(record->process.hProcess, 1);
-    CloseHandle(record->process.hThread);
-    CloseHandle(record->process.hProcess);
+    UniqueHandle process(record->process.hProcess);
+    UniqueHandle thread(record->process.hThread);
     *record = NativeAppData{};
+    TerminateProcess(process.get(), 1);
 }

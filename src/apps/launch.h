@@ -8,6 +8,7 @@
 #include "core/bounded_copy.h"
 #include "core/result_codes.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 // A launched program as Java keeps it, five ints: the main window as last
 // found, then the PROCESS_INFORMATION of the launch. The two handles are
@@ -32,8 +33,8 @@ ResultCode newArgumentList(uint32_t count, Fetch fetch, StringList** list);
 
 // Starts appPath with the command line built from template and args, fills
 // record and looks for the main window once (usually not there yet).
-ResultCode createProcess(const char* appPath, const char* commandTemplate, NativeAppData* record,
-                         const StringList* args);
+ResultCode iNativeLaunchApp(const char* appPath, const char* commandTemplate, NativeAppData* record,
+                            const StringList* args);
 
 // Builds "<head><template after the program name, placeholders filled>",
 // the head quoted when it holds a space, an argument quoted where the
@@ -44,11 +45,6 @@ ResultCode createProcess(const char* appPath, const char* commandTemplate, Nativ
 ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* head,
                             const char* commandTemplate, const StringList* args);
 
-// The first top-level window of the record's primary thread that is not one
-// of the system's own helper windows (input method, COM apartment), into
-// record->mainWindow (0 if none).
-ResultCode scanForMainHWND(NativeAppData* record);
-
 // Ends a launched program whose record could not be handed on, and closes
 // its handles, so that a failed call leaves no process behind.
 void abandonLaunch(NativeAppData* record);
@@ -56,15 +52,13 @@ void abandonLaunch(NativeAppData* record);
 template <typename Fetch>
 ResultCode newArgumentList(uint32_t count, Fetch fetch, StringList** list)
 {
-    StringListGuard made;
-    made.ptr = newStringList(count);
-    if (!made.ptr) return errNoMemory;
+    UniqueStringList made(newStringList(count));
+    if (!made) return errNoMemory;
     for (uint32_t i = 0; i < count; ++i) {
         char arg[kPathBufferSize];
         if (ResultCode rc = fetch(i, arg, sizeof arg)) return rc;
-        if (!appendStringListEntry(made.ptr, arg, kPathBufferSize)) return errNoMemory;
+        if (!appendStringListEntry(made.get(), arg, kPathBufferSize)) return errNoMemory;
     }
-    *list = made.ptr;
-    made.ptr = nullptr;
+    *list = made.release();
     return errNone;
 }

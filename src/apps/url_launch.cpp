@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "apps/find_apps.h"
+#include "core/ascii.h"
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
+#include "core/registry.h"
 #include "core/string_list.h"
-#include "core/win_handles.h"
+#include "core/unique.h"
 
 namespace {
 constexpr const char* kTopic = "WWW_OpenURL";
@@ -76,28 +79,6 @@ int showCommand(int32_t showMode)
     }
 }
 
-struct DdeStringGuard {
-    DdeStringGuard(DWORD instance, const char* text)
-        : instance_(instance), handle_(DdeCreateStringHandleA(instance, text, CP_WINANSI)) {}
-    DdeStringGuard(const DdeStringGuard&) = delete;
-    DdeStringGuard& operator=(const DdeStringGuard&) = delete;
-    ~DdeStringGuard() { if (handle_) DdeFreeStringHandle(instance_, handle_); }
-    explicit operator bool() const { return handle_ != nullptr; }
-    HSZ get() const { return handle_; }
-private:
-    DWORD instance_;
-    HSZ handle_;
-};
-
-// Ends a conversation, if one was opened, after the string handles are freed.
-struct DdeConversationGuard {
-    DdeConversationGuard() = default;
-    DdeConversationGuard(const DdeConversationGuard&) = delete;
-    DdeConversationGuard& operator=(const DdeConversationGuard&) = delete;
-    ~DdeConversationGuard() { if (conversation) DdeDisconnect(conversation); }
-    HCONV conversation = nullptr;
-};
-
 // The request item: the quoted URL and the six other fields of WWW_OpenURL,
 // cut at kItemBufferSize bytes as wsprintfA cuts its output.
 void formatItem(const char* url, char (&item)[kItemBufferSize])
@@ -110,93 +91,80 @@ void formatItem(const char* url, char (&item)[kItemBufferSize])
 }
 }
 
-LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output)
+ResultCode requestURLFromService(DWORD instance, const char* url, const char* service)
 {
-    RegKeyGuard key;
-    LONG error = RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key.key);
-    if (error != ERROR_SUCCESS) return error;
-    char value[kPathBufferSize];
-    LONG size = sizeof value;
-    // A key whose default value cannot be read (missing, not a string, too
-    // long) yields an empty output, which names no class and no command.
-    if (RegQueryValueA(key.key, nullptr, value, &size) != ERROR_SUCCESS) value[0] = '\0';
-    value[sizeof value - 1] = '\0';
-    boundedCopy(output, kPathBufferSize, value);
-    return ERROR_SUCCESS;
-}
-
-ResultCode launchURLDDE(DWORD instance, const char* url, const char* service)
-{
-    DdeConversationGuard conversation;
-    DdeStringGuard serviceName(instance, service);
+    // Ended after the string handles are freed: declared before them.
+    UniqueConversation conversation;
+    UniqueDdeString serviceName(instance, service);
     if (!serviceName) {
-        debugPrintf("launchURLDDE, hserv=NULL for %s\n", service);
+        debugPrintf(diagDdeServiceString, service);
         return errDdeString;
     }
-    DdeStringGuard topic(instance, kTopic);
+    UniqueDdeString topic(instance, kTopic);
     if (!topic) {
-        debugPrintf("launchURLDDE, htop=NULL for WWW_OpenURL\n");
+        debugPrintf(diagDdeTopicString);
         return errDdeString;
     }
-    conversation.conversation = DdeConnect(instance, serviceName.get(), topic.get(), nullptr);
-    if (!conversation.conversation) {
-        debugPrintf("launchURLDDE, hcon=NULL for %s\n", service);
+    conversation.reset(DdeConnect(instance, serviceName.get(), topic.get(), nullptr));
+    if (!conversation) {
+        debugPrintf(diagDdeConnect, service);
         return errDdeConnect;
     }
     char itemText[kItemBufferSize];
     formatItem(url, itemText);
-    DdeStringGuard item(instance, itemText);
+    UniqueDdeString item(instance, itemText);
     if (!item) {
         // Named by its service, as the sister messages are.
-        debugPrintf("launchURLDDE, htem=NULL for %s\n", service);
+        debugPrintf(diagDdeItemString, service);
         return errDdeString;
     }
-    // A request that was sent counts as success, whatever the browser answers.
-    HDDEDATA answer = DdeClientTransaction(nullptr, 0, conversation.conversation, item.get(), CF_TEXT, XTYP_REQUEST,
-                                           kRequestTimeoutMillis, nullptr);
-    if (answer) DdeFreeDataHandle(answer);
+    // A request that was sent counts as success, whatever the browser answers;
+    // the answer is released unread.
+    UniqueDdeData answer(DdeClientTransaction(nullptr, 0, conversation.get(), item.get(), CF_TEXT, XTYP_REQUEST,
+                                              kRequestTimeoutMillis, nullptr));
     return errNone;
 }
 
-ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t)
+ResultCode launchURLOverDDE(const char* url, const char* tempDir, int32_t)
 {
     const char* services[2] = {"IEXPLORE", "NETSCAPE"};
-    StringListGuard browsers;
-    if (iNativeFindAppsByExtension(".htm", tempDir, 1, 0, &browsers.ptr) == errNone && browsers.ptr &&
-        browsers.ptr->count == 1) {
+    UniqueStringList browsers;
+    if (iNativeFindAppsByExtension(".htm", tempDir, 1, 0, browsers.put()) == errNone && browsers &&
+        browsers.get()->count == 1) {
         char path[kPathBufferSize];
-        boundedCopy(path, sizeof path, browsers.ptr->entries[0]);
-        for (char* c = path; *c; ++c)
-            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+        boundedCopy(path, sizeof path, browsers.get()->entries[0]);
+        toUpperAscii(path);
         if (std::strstr(path, "NETSCAPE")) std::swap(services[0], services[1]);
     }
 
     ResultCode rc;
-    DWORD instance = 0;
-    UINT init = DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY | CBF_SKIP_ALLNOTIFICATIONS, 0);
-    if (init != DMLERR_NO_ERROR) {
-        debugPrintf("innerLaunchURL2, ddeinit=%ld\n", static_cast<long>(init));
-        rc = errDdeInit;
-    } else {
-        rc = launchURLDDE(instance, url, services[0]);
-        if (rc != errNone) rc = launchURLDDE(instance, url, services[1]);
-        DdeUninitialize(instance);
+    {
+        // Left before the outcome is reported.
+        UniqueDdeInstance instance;
+        UINT init = DdeInitializeA(instance.put(), nullptr, APPCMD_CLIENTONLY | CBF_SKIP_ALLNOTIFICATIONS, 0);
+        if (init != DMLERR_NO_ERROR) {
+            debugPrintf(diagDdeInit, static_cast<long>(init));
+            rc = errDdeInit;
+        } else {
+            rc = requestURLFromService(instance.get(), url, services[0]);
+            if (rc != errNone) rc = requestURLFromService(instance.get(), url, services[1]);
+        }
     }
-    debugPrintf("iLURL2, theErr=0x%lx\n", static_cast<unsigned long>(rc));
+    debugPrintf(diagUrlDdeResult, static_cast<unsigned long>(rc));
     return rc;
 }
 
-ResultCode innerLaunchURL1(const char* url, const char*, int32_t showMode)
+ResultCode launchURLThroughShell(const char* url, const char*, int32_t showMode)
 {
     // A URL the shell cannot take counts as refused for lack of resources (0).
     INT_PTR res = 0;
     if (shellTakes(std::strlen(url)))
         res = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, url, nullptr, nullptr, showCommand(showMode)));
-    debugPrintf("iLURL1, res=%ld\n", static_cast<long>(res));
+    debugPrintf(diagUrlShellResult, static_cast<long>(res));
     return res > 32 ? errNone : errShellOpenUrl;
 }
 
-ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
+ResultCode launchURLWithRegisteredCommand(const char* url, const char*, int32_t)
 {
     char shortUrl[kCommandUrlLength + 1];
     boundedCopy(shortUrl, sizeof shortUrl, url);
@@ -205,11 +173,13 @@ ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
     char command[kCommandBufferSize];
     // An empty class or command (its value could not be read) runs nothing:
     // the URL alone must never be run as a program.
-    if (readKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", command) == ERROR_SUCCESS && command[0] != '\0') {
+    if (readDefaultValue(HKEY_CLASSES_ROOT, ".htm", command, UnreadableDefault::isEmpty) == ERROR_SUCCESS &&
+        command[0] != '\0') {
         char commandKey[kPathBufferSize];
         size_t n = boundedCopy(commandKey, sizeof commandKey, command);
         boundedCopy(commandKey + n, sizeof commandKey - n, "\\shell\\open\\command");
-        if (readKeyDefaultValue(HKEY_CLASSES_ROOT, commandKey, command) == ERROR_SUCCESS && command[0] != '\0') {
+        if (readDefaultValue(HKEY_CLASSES_ROOT, commandKey, command, UnreadableDefault::isEmpty) == ERROR_SUCCESS &&
+            command[0] != '\0') {
             std::string_view text(command);
             size_t cut = text.find("\"%1\"");
             if (cut == std::string_view::npos) cut = text.find("%1");
@@ -224,13 +194,13 @@ ResultCode innerLaunchURL3(const char* url, const char*, int32_t)
             launched = WinExec(command, SW_SHOWNORMAL) > 31;
         }
     }
-    debugPrintf("iLURL3, b=%ld\n", launched ? 1L : 0L);
+    debugPrintf(diagUrlCommandResult, launched ? 1L : 0L);
     return launched ? errNone : errUrlCommand;
 }
 
-ResultCode innerLaunchURL(const char* url, const char* tempDir, int32_t showMode)
+ResultCode iNativeLaunchURL(const char* url, const char* tempDir, int32_t showMode)
 {
-    if (innerLaunchURL2(url, tempDir, showMode) == errNone) return errNone;
-    if (innerLaunchURL1(url, tempDir, showMode) == errNone) return errNone;
-    return innerLaunchURL3(url, tempDir, showMode);
+    if (launchURLOverDDE(url, tempDir, showMode) == errNone) return errNone;
+    if (launchURLThroughShell(url, tempDir, showMode) == errNone) return errNone;
+    return launchURLWithRegisteredCommand(url, tempDir, showMode);
 }

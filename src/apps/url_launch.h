@@ -9,13 +9,15 @@
 
 // Each takes the URL (at most 2047 characters), the directory for the
 // browser look-up's temporary file and the show mode of the shell strategy.
-ResultCode innerLaunchURL(const char* url, const char* tempDir, int32_t showMode);
-ResultCode innerLaunchURL2(const char* url, const char* tempDir, int32_t showMode);  // DDE
-ResultCode innerLaunchURL1(const char* url, const char* tempDir, int32_t showMode);  // shell
-ResultCode innerLaunchURL3(const char* url, const char* tempDir, int32_t showMode);  // registry command
+// The worker tries the three strategies below in this order and stops at
+// the first that succeeds.
+ResultCode iNativeLaunchURL(const char* url, const char* tempDir, int32_t showMode);
+// A "WWW_OpenURL" request to a running browser's DDE service.
+ResultCode launchURLOverDDE(const char* url, const char* tempDir, int32_t showMode);
+// ShellExecuteA of the URL itself.
+ResultCode launchURLThroughShell(const char* url, const char* tempDir, int32_t showMode);
+// The open command registered for ".htm", with the URL as its argument.
+ResultCode launchURLWithRegisteredCommand(const char* url, const char* tempDir, int32_t showMode);
 
-ResultCode launchURLDDE(DWORD instance, const char* url, const char* service);
-
-// The default value of root\subkey into output (512 bytes); 0 or the error
-// of opening the key.
-LONG readKeyDefaultValue(HKEY root, const char* subkey, char* output);
+// One "WWW_OpenURL" request to one DDE service.
+ResultCode requestURLFromService(DWORD instance, const char* url, const char* service);

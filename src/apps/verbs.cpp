@@ -8,17 +8,14 @@
 #include <string_view>
 
 #include "apps/find_apps.h"
+#include "core/ascii.h"
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
-#include "core/win_handles.h"
+#include "core/diagnostics.h"
+#include "core/registry.h"
+#include "core/unique.h"
 
 namespace {
-void toLowerAscii(char* text)
-{
-    for (; *text; ++text)
-        if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
-}
-
 // A copy of text in a block of its exact length; null when out of memory.
 char* duplicate(const char* text)
 {
@@ -54,7 +51,8 @@ bool collectVerbs(const char* ext, const char* fileClass, const char* shellPath,
         char commandKey[kPathBufferSize];
         if (!formatKeyPath(commandKey, "%s\\%s\\command", shellPath, verb)) continue;
         char command[kPathBufferSize];
-        if (!readClassesValue(commandKey, command)) continue;
+        if (readDefaultValue(HKEY_CLASSES_ROOT, commandKey, command, UnreadableDefault::fails) != ERROR_SUCCESS)
+            continue;
         char lower[kPathBufferSize];
         std::memcpy(lower, command, sizeof lower);
         toLowerAscii(lower);
@@ -70,30 +68,16 @@ bool collectVerbs(const char* ext, const char* fileClass, const char* shellPath,
 ResultCode copyVerbEntry(VerbEntry* entry, const char* ext, const char* fileClass, const char* verb,
                          const char* command)
 {
-    VerbEntry made = {duplicate(ext), nullptr, nullptr, nullptr};
-    if (made.ext) made.fileClass = duplicate(fileClass);
-    if (made.fileClass) made.verb = duplicate(verb);
-    if (made.verb) made.command = duplicate(command);
-    if (!made.command) {
-        std::free(made.ext);
-        std::free(made.fileClass);
-        std::free(made.verb);
-        return errNoMemory;
-    }
-    *entry = made;
+    UniqueMalloc<char> extCopy(duplicate(ext));
+    if (!extCopy) return errNoMemory;
+    UniqueMalloc<char> classCopy(duplicate(fileClass));
+    if (!classCopy) return errNoMemory;
+    UniqueMalloc<char> verbCopy(duplicate(verb));
+    if (!verbCopy) return errNoMemory;
+    UniqueMalloc<char> commandCopy(duplicate(command));
+    if (!commandCopy) return errNoMemory;
+    *entry = {extCopy.release(), classCopy.release(), verbCopy.release(), commandCopy.release()};
     return errNone;
-}
-
-void releaseVerbEntries(VerbEntry* table, int32_t count)
-{
-    if (!table) return;
-    for (int32_t i = 0; i < count; ++i) {
-        std::free(table[i].ext);
-        std::free(table[i].fileClass);
-        std::free(table[i].verb);
-        std::free(table[i].command);
-    }
-    std::free(table);
 }
 
 ResultCode expandLongPath(const char* path, char* output)
@@ -125,10 +109,9 @@ ResultCode expandLongPath(const char* path, char* output)
             char saved = work[end];
             work[end] = '\0';
             WIN32_FIND_DATAA found;
-            HANDLE search = FindFirstFileA(work, &found);
+            UniqueFind search(FindFirstFileA(work, &found));
             work[end] = saved;
-            if (search == INVALID_HANDLE_VALUE) return errNoMatch;
-            FindClose(search);
+            if (!search) return errNoMatch;
             if (!append(found.cFileName)) return errNoMatch;
         }
         if (!atSeparator) break;
@@ -152,22 +135,23 @@ ResultCode iNativeFindVerbs(const char* programPath, VerbEntry* table, int32_t c
     toLowerAscii(longPath);
     const ProgramForms program = {shortPath, longPath};
 
-    RegKeyGuard root;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, &root.key) != ERROR_SUCCESS) {
-        debugPrintf("iNativeFindVerbs: can't open root\n");
+    UniqueKey root;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, root.put()) != ERROR_SUCCESS) {
+        debugPrintf(diagFindVerbsRoot);
         return errRegistryRoot;
     }
     ResultCode rc = errNone;
     char ext[kPathBufferSize];
-    for (DWORD index = 0; RegEnumKeyA(root.key, index, ext, sizeof ext) == ERROR_SUCCESS; ++index) {
+    for (DWORD index = 0; RegEnumKeyA(root.get(), index, ext, sizeof ext) == ERROR_SUCCESS; ++index) {
         if (ext[0] != '.') continue;
         char fileClass[kPathBufferSize];
-        if (!readClassesValue(ext, fileClass)) continue;
+        if (readDefaultValue(HKEY_CLASSES_ROOT, ext, fileClass, UnreadableDefault::fails) != ERROR_SUCCESS)
+            continue;
         char shellPath[kPathBufferSize];
         if (!formatKeyPath(shellPath, "%s\\shell", fileClass)) continue;
-        RegKeyGuard shell;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, shellPath, 0, KEY_READ, &shell.key) != ERROR_SUCCESS) continue;
-        if (!collectVerbs(ext, fileClass, shellPath, shell.key, program, table, capacity, count, &rc)) break;
+        UniqueKey shell;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, shellPath, 0, KEY_READ, shell.put()) != ERROR_SUCCESS) continue;
+        if (!collectVerbs(ext, fileClass, shellPath, shell.get(), program, table, capacity, count, &rc)) break;
     }
     // Entries found before a failed allocation are not reported.
     return rc;

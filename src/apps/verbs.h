@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 
 // One matching verb; each string is malloc'd at its exact length.
 struct VerbEntry {
@@ -25,20 +26,11 @@ ResultCode expandLongPath(const char* path, char* output);
 ResultCode copyVerbEntry(VerbEntry* entry, const char* ext, const char* fileClass, const char* verb,
                          const char* command);
 
-// Releases the strings of the first `count` entries, then the table.
-void releaseVerbEntries(VerbEntry* table, int32_t count);
-
 // The most verbs a call can ask for: their four strings each must fit one
 // Java array, whose length is an int.
 constexpr int32_t kMaxVerbs = INT32_MAX / 4;
 
-// Owns a verb table for one call; releases the first `count` entries and the
-// table on every path.
-struct VerbTableGuard {
-    explicit VerbTableGuard(VerbEntry* t) : table(t) {}
-    VerbTableGuard(const VerbTableGuard&) = delete;
-    VerbTableGuard& operator=(const VerbTableGuard&) = delete;
-    ~VerbTableGuard() { releaseVerbEntries(table, count); }
-    VerbEntry* table;
-    int32_t count = 0;
-};
+// A verb table for one call: the strings of its first count() entries and
+// the table are released on every path.
+using UniqueVerbTable = UniqueRecordTable<VerbEntry, &VerbEntry::ext, &VerbEntry::fileClass, &VerbEntry::verb,
+                                          &VerbEntry::command>;

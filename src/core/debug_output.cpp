@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "bounded_copy.h"
-#include "win_handles.h"
+#include "unique.h"
 
 namespace {
 constexpr size_t kMessageSize = 512;
@@ -31,15 +31,15 @@ void debugPrintf(const char* format, ...)
 
     // SYNCHRONIZE as well: a handle opened for EVENT_MODIFY_STATE alone
     // cannot be waited on.
-    HandleGuard bufferReady(OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, "DBWIN_BUFFER_READY"));
+    UniqueHandle bufferReady(OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, "DBWIN_BUFFER_READY"));
     if (!bufferReady) return;
-    HandleGuard dataReady(OpenEventA(EVENT_MODIFY_STATE, FALSE, "DBWIN_DATA_READY"));
+    UniqueHandle dataReady(OpenEventA(EVENT_MODIFY_STATE, FALSE, "DBWIN_DATA_READY"));
     if (!dataReady) return;
-    HandleGuard mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, "DBWIN_BUFFER"));
+    UniqueHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockSize, "DBWIN_BUFFER"));
     if (!mapping) return;
     // The whole block is mapped, so a message of up to 511 characters always
     // fits after the process-id word.
-    ViewGuard view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, kBlockSize));
+    UniqueView view(MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, kBlockSize));
     if (!view) return;
 
     // Bounded: a viewer that stopped reading must never hang a Java thread.

@@ -3,7 +3,7 @@
 // bindings. One malloc'd block: a count, then room for at least
 // max(capacity, 1) pointers; each of the first `count` pointers designates a
 // zero-terminated string in a malloc'd block of its own. The binding that
-// receives a list owns it and releases it with freeStringList.
+// receives a list owns it, in a UniqueStringList (core/unique.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -24,13 +24,3 @@ bool appendStringListEntry(StringList* list, const char* text, size_t entrySize)
 
 // Releases the first `count` non-null entries, then the block; null is ignored.
 void freeStringList(StringList* list);
-
-// Owns a StringList for one call; releases it on every path.
-//   StringListGuard list;  ResultCode rc = iNativeX(..., &list.ptr);
-struct StringListGuard {
-    StringList* ptr = nullptr;
-    StringListGuard() = default;
-    StringListGuard(const StringListGuard&) = delete;
-    StringListGuard& operator=(const StringListGuard&) = delete;
-    ~StringListGuard() { freeStringList(ptr); }
-};

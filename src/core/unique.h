@@ -14,6 +14,7 @@
 #include <ddeml.h>
 #include <objbase.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -74,6 +75,7 @@ using UniqueIcon = Unique<HICON, &DestroyIcon>;
 using UniqueStringList = Unique<StringList*, &freeStringList>;
 using UniqueDdeInstance = Unique<DWORD, &DdeUninitialize>;
 using UniqueConversation = Unique<HCONV, &DdeDisconnect>;
+using UniqueDdeData = Unique<HDDEDATA, &DdeFreeDataHandle>;
 // A block from malloc or calloc.
 template <typename T> using UniqueMalloc = Unique<T*, &unique_detail::freeBlock>;
 
@@ -87,6 +89,7 @@ public:
     ~UniqueDdeString() { if (handle_) DdeFreeStringHandle(instance_, handle_); }
     explicit operator bool() const { return handle_ != nullptr; }
     HSZ get() const { return handle_; }
+    HSZ release() { HSZ handle = handle_; handle_ = nullptr; return handle; }
 
 private:
     DWORD instance_;
@@ -100,12 +103,51 @@ public:
     UniqueSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
     UniqueSelection(const UniqueSelection&) = delete;
     UniqueSelection& operator=(const UniqueSelection&) = delete;
-    ~UniqueSelection() { if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_); }
+    ~UniqueSelection() { if (*this) SelectObject(dc_, previous_); }
     explicit operator bool() const { return previous_ && previous_ != HGDI_ERROR; }
+    // The object that was selected before.
+    HGDIOBJ get() const { return previous_; }
+    // Leaves the object selected; the previous one is handed back.
+    HGDIOBJ release() { HGDIOBJ previous = previous_; previous_ = nullptr; return previous; }
 
 private:
     HDC dc_;
     HGDIOBJ previous_;
+};
+
+// A table from calloc of records whose char* fields Fields... are malloc'd
+// blocks; the first count() records are filled and are released with the
+// table. The filler reports how many through putCount().
+//   using UniqueVerbTable = UniqueRecordTable<VerbEntry, &VerbEntry::ext, &VerbEntry::verb>;
+//   UniqueVerbTable found(static_cast<VerbEntry*>(std::calloc(n, sizeof(VerbEntry))));
+template <typename T, auto... Fields>
+class UniqueRecordTable {
+public:
+    UniqueRecordTable() = default;
+    explicit UniqueRecordTable(T* table) : table_(table) {}
+    UniqueRecordTable(const UniqueRecordTable&) = delete;
+    UniqueRecordTable& operator=(const UniqueRecordTable&) = delete;
+    ~UniqueRecordTable() { reset(); }
+
+    explicit operator bool() const { return table_ != nullptr; }
+    T* get() const { return table_; }
+    int32_t count() const { return count_; }
+    // The count slot, for the function that fills the table.
+    int32_t* putCount() { return &count_; }
+    T* release() { T* table = table_; table_ = nullptr; count_ = 0; return table; }
+    void reset(T* table = nullptr)
+    {
+        if (table_) {
+            for (int32_t i = 0; i < count_; ++i) (std::free(table_[i].*Fields), ...);
+            std::free(table_);
+        }
+        table_ = table;
+        count_ = 0;
+    }
+
+private:
+    T* table_ = nullptr;
+    int32_t count_ = 0;
 };
 
 // COM on the calling thread for one call. A thread that is already in an

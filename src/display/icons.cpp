@@ -5,6 +5,7 @@
 
 #include "colour_table.h"
 #include "core/bounded_copy.h"
+#include "core/unique.h"
 
 namespace {
 constexpr UINT kVolumeIconFlags = SHGFI_SYSICONINDEX;
@@ -18,33 +19,12 @@ UINT withSize(UINT flags, int32_t iconSize)
     return iconSize == kSmallIconSize ? flags | SHGFI_SMALLICON : flags;
 }
 
-// Scoped GDI and user objects of one call.
-struct ScreenDC {
-    ScreenDC() : dc(GetDC(nullptr)) {}
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    ~ScreenDC() { if (dc) ReleaseDC(nullptr, dc); }
-    HDC dc;
-};
-// A GDI or user object released by one call taking the handle.
-template <typename Handle, BOOL(WINAPI* release)(Handle)>
-struct ObjectGuard {
-    explicit ObjectGuard(Handle h) : handle(h) {}
-    ObjectGuard(const ObjectGuard&) = delete;
-    ObjectGuard& operator=(const ObjectGuard&) = delete;
-    ~ObjectGuard() { if (handle) release(handle); }
-    Handle handle;
-};
-typedef ObjectGuard<HDC, DeleteDC> MemoryDCGuard;
-typedef ObjectGuard<HGDIOBJ, DeleteObject> BitmapGuard;
-typedef ObjectGuard<HICON, DestroyIcon> IconGuard;
-
-// One of the two process-wide file-icon surfaces. A surface is usable only
-// when its bitmap is selected into its device context: bits is set last.
+// One of the two process-wide file-icon surfaces: its bitmap stays selected
+// into its device context, and neither is ever released (they live as long
+// as the process). Only a complete pair is ever stored: bits marks it.
 struct IconSurface {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
-    HGDIOBJ displaced = nullptr;
     IconBitmapInfo info = {};
     BYTE* bits = nullptr;
     RECT rect = {};
@@ -78,41 +58,49 @@ struct SurfaceLockHold {
     CRITICAL_SECTION* section;
 };
 
-void releaseSurface(IconSurface& s)
+// A surface while it is made: released unless it is kept.
+struct SurfaceParts {
+    UniqueDC dc;
+    UniqueBitmap bitmap;
+    IconBitmapInfo info = {};
+    BYTE* bits = nullptr;
+};
+
+ResultCode makeSurface(HDC screen, int32_t side, SurfaceParts& parts)
 {
-    if (s.displaced) SelectObject(s.dc, s.displaced);
-    if (s.bitmap) DeleteObject(s.bitmap);
-    if (s.dc) DeleteDC(s.dc);
-    s = IconSurface{};
+    parts.dc.reset(CreateCompatibleDC(screen));
+    parts.bitmap.reset(createIconDIB(screen, side, side, &parts.info, &parts.bits));
+    if (!parts.dc) return errCreateDC;
+    if (!parts.bitmap) return errCreateBitmap;
+    return errNone;
 }
 
-// Makes one surface; on failure it holds nothing.
-ResultCode createSurface(HDC screen, int32_t side, IconSurface& s)
+// Hands the parts over to a process-wide surface, for good.
+void keepSurface(SurfaceParts& parts, int32_t side, IconSurface& s)
 {
+    SelectObject(parts.dc.get(), parts.bitmap.get());
+    s.info = parts.info;
     SetRect(&s.rect, 0, 0, side, side);
-    s.dc = CreateCompatibleDC(screen);
-    BYTE* bits = nullptr;
-    s.bitmap = createIconDIB(screen, side, side, &s.info, &bits);
-    ResultCode rc = !s.dc ? errCreateDC : !s.bitmap ? errCreateBitmap : errNone;
-    if (rc != errNone) {
-        releaseSurface(s);
-        return rc;
-    }
-    s.displaced = SelectObject(s.dc, s.bitmap);
-    s.bits = bits;
-    return errNone;
+    s.bitmap = parts.bitmap.release();
+    s.dc = parts.dc.release();
+    s.bits = parts.bits;
 }
 
 ResultCode initIconSurfaces()
 {
     if (gLargeSurface.bits && gSmallSurface.bits) return errNone;
-    ScreenDC screen;
-    ResultCode rc = createSurface(screen.dc, kLargeSide, gLargeSurface);
-    if (rc == errNone) rc = createSurface(screen.dc, kSmallSide, gSmallSurface);
-    // A half-made pair is released, so the next request starts afresh and no
-    // request ever draws into a surface without its DIB section.
-    if (rc != errNone) releaseSurface(gLargeSurface);
-    return rc;
+    SurfaceParts large, small;
+    {
+        UniqueScreenDC screen(GetDC(nullptr));
+        if (ResultCode rc = makeSurface(screen.get(), kLargeSide, large)) return rc;
+        if (ResultCode rc = makeSurface(screen.get(), kSmallSide, small)) return rc;
+    }
+    // Kept only as a pair, so no request ever draws into a surface without
+    // its DIB section; a half-made pair is released and the next request
+    // starts afresh.
+    keepSurface(large, kLargeSide, gLargeSurface);
+    keepSurface(small, kSmallSide, gSmallSurface);
+    return errNone;
 }
 
 // Draws the icon over white into the large surface at the system's icon size.
@@ -159,30 +147,25 @@ ResultCode drawImageListIcon(HIMAGELIST imageList, int index, UINT drawStyle, in
 {
     IconBitmapInfo info;
     BYTE* bits = nullptr;
-    HDC dc;
-    HBITMAP bitmap;
+    UniqueDC dc;
+    UniqueBitmap bitmap;
     {
-        ScreenDC screen;
-        dc = CreateCompatibleDC(screen.dc);
-        bitmap = createIconDIB(screen.dc, width, height, &info, &bits);
+        UniqueScreenDC screen(GetDC(nullptr));
+        dc.reset(CreateCompatibleDC(screen.get()));
+        bitmap.reset(createIconDIB(screen.get(), width, height, &info, &bits));
     }
-    MemoryDCGuard dcGuard(dc);
-    BitmapGuard bitmapGuard(bitmap);
     if (!dc) return errCreateDC;
     if (!bitmap) return errCreateBitmap;
 
-    HGDIOBJ previous = SelectObject(dc, bitmap);
+    // Put back before the bitmap and the DC are released: declared after them.
+    UniqueSelection selected(dc.get(), bitmap.get());
     RECT rect;
     SetRect(&rect, 0, 0, width, height);
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ResultCode rc = errDrawImage;
-    if (ImageList_Draw(imageList, index, dc, 0, 0, drawStyle)) {
-        GdiFlush();
-        copySurfacePixels(bits, info, width, height, pixels);
-        rc = errNone;
-    }
-    SelectObject(dc, previous);
-    return rc;
+    FillRect(dc.get(), &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (!ImageList_Draw(imageList, index, dc.get(), 0, 0, drawStyle)) return errDrawImage;
+    GdiFlush();
+    copySurfacePixels(bits, info, width, height, pixels);
+    return errNone;
 }
 
 // Volume and extension icons: looked up by name, drawn from the image list.
@@ -196,7 +179,7 @@ ResultCode imageListIcon(const char* path, DWORD attributes, UINT flags, int32_t
     SurfaceLockHold hold;
     // The system image list belongs to the shell and is never destroyed.
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(buffer, attributes, &info, sizeof info, flags));
-    IconGuard lookedUp(info.hIcon);  // SHGFI_ICON hands over an icon too
+    UniqueIcon lookedUp(info.hIcon);  // SHGFI_ICON hands over an icon too
     if (!list) return errNoIcon;
     return drawImageListIcon(list, info.iIcon, ILD_NORMAL, width, height, pixels);
 }
@@ -281,7 +264,7 @@ ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA(buffer, 0, &info, sizeof info, withSize(kFileIconFlags, iconSize)));
     if (!list) return errNoIcon;
-    IconGuard icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
-    if (!icon.handle) return errGetIcon;
-    return iconSize == kSmallIconSize ? drawSmallIcon(icon.handle, pixels) : drawLargeIcon(icon.handle, pixels);
+    UniqueIcon icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
+    if (!icon) return errGetIcon;
+    return iconSize == kSmallIconSize ? drawSmallIcon(icon.get(), pixels) : drawLargeIcon(icon.get(), pixels);
 }

@@ -1,15 +1,19 @@
 #include "monitors.h"
 
+#include "core/unique.h"
+
 ResultCode iNativeGetMainMonitorInfo(int32_t* record)
 {
     RECT work;
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return errWorkArea;
     RECT screen;
     SetRect(&screen, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    HWND desktop = GetDesktopWindow();
-    HDC dc = GetDC(desktop);
-    int bits = GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(desktop, dc);
+    int bits;
+    {
+        // The whole screen's DC: the desktop window's depth is the screen's.
+        UniqueScreenDC dc(GetDC(nullptr));
+        bits = GetDeviceCaps(dc.get(), BITSPIXEL);
+    }
     storeMonitorRecord(screen, work, bits, 1, 0, record);
     return errNone;
 }

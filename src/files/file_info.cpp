@@ -2,14 +2,9 @@
 
 #include <windows.h>
 
+#include "core/ascii.h"
 #include "core/bounded_copy.h"
-#include "core/win_handles.h"
-
-namespace {
-// Only A to Z are folded: other bytes, including those of multibyte
-// characters, must compare exactly.
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}
+#include "core/unique.h"
 
 bool hasSuffixIgnoreCase(std::string_view text, std::string_view suffix)
 {
@@ -60,8 +55,8 @@ ResultCode iNativeGetFileDate(int32_t selector, const char* path, int32_t record
     char buffer[kPathBufferSize];
     boundedCopy(buffer, sizeof buffer, path);
     // Readers may share the file, writers may not: the times stay put while read.
-    HandleGuard file(CreateFileA(buffer, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileA(buffer, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return errFileOpen;
 
     FILETIME time;

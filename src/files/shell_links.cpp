@@ -7,44 +7,27 @@
 
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
+#include "core/unique.h"
 
 namespace {
-// One interface pointer, released when the guard goes.
-template <typename T>
-struct ComPtr {
-    ComPtr() = default;
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr() { if (p) p->Release(); }
-    void** out() { return reinterpret_cast<void**>(&p); }
-    T* operator->() const { return p; }
-    T* p = nullptr;
-};
+constexpr HRESULT kLinkPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 
-// What each link call starts with: the link path as IPersistFile takes it,
-// then the calling thread's apartment (one CoUninitialize at the end if
-// CoInitialize succeeded, S_FALSE included). A link path that does not fit
-// MAX_PATH UTF-16 units with its terminator is refused before COM is
-// entered: cutting it would load or overwrite another file. Declared before
-// the interface guards, so the apartment is left after they are released.
-struct LinkCall {
-    explicit LinkCall(const char* linkPath)
-        : hr(MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) ? CoInitialize(nullptr)
-                                                                          : kLinkPathTooLong),
-          entered(SUCCEEDED(hr))
-    {
-        if (FAILED(hr) && hr != kLinkPathTooLong)
-            debugPrintf("Couldn't init OLE: %lx\n", static_cast<unsigned long>(hr));
-    }
-    LinkCall(const LinkCall&) = delete;
-    LinkCall& operator=(const LinkCall&) = delete;
-    ~LinkCall() { if (entered) CoUninitialize(); }
+// The link path as IPersistFile takes it. A path that does not fit MAX_PATH
+// UTF-16 units with its terminator is refused before COM is entered:
+// cutting it would load or overwrite another file.
+bool widenLinkPath(const char* linkPath, WCHAR (&wide)[MAX_PATH])
+{
+    return MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) != 0;
+}
 
-    static constexpr HRESULT kLinkPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-    WCHAR wide[MAX_PATH];
-    HRESULT hr;
-    bool entered;
-};
+// COM on the calling thread for the link call: true when it can be used. A
+// thread already in a multithreaded apartment carries on in it.
+bool comReady(const ComApartment& apartment)
+{
+    if (!apartment) debugPrintf(diagComInit, static_cast<unsigned long>(apartment.result()));
+    return static_cast<bool>(apartment);
+}
 
 // GetPath ignores SLGP_SHORTPATH on some systems; the file system gives the
 // short form everywhere. A target it cannot shorten (gone, or no short name)
@@ -60,15 +43,18 @@ void shortenPath(char* path, size_t size)
 HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     targetBuffer[0] = '\0';
-    LinkCall call(linkPath);
-    if (FAILED(call.hr)) return call.hr;
+    WCHAR wide[MAX_PATH];
+    if (!widenLinkPath(linkPath, wide)) return kLinkPathTooLong;
+    // Declared before the interfaces, so the apartment is left after they are released.
+    ComApartment apartment;
+    if (!comReady(apartment)) return apartment.result();
     ComPtr<IShellLinkA> link;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.out());
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.putVoid());
     if (FAILED(hr)) return hr;
     ComPtr<IPersistFile> file;
-    hr = link->QueryInterface(IID_IPersistFile, file.out());
+    hr = link->QueryInterface(IID_IPersistFile, file.putVoid());
     if (FAILED(hr)) return hr;
-    hr = file->Load(call.wide, STGM_READ);
+    hr = file->Load(wide, STGM_READ);
     if (FAILED(hr)) return hr;
     // Without SLR_NO_UI: the shell may ask the user about a moved target.
     hr = link->Resolve(window, SLR_ANY_MATCH);
@@ -85,26 +71,28 @@ HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, 
 
 HRESULT createShellLink(const char* targetPath, const char* linkPath, const char* description)
 {
-    LinkCall call(linkPath);
-    if (FAILED(call.hr)) return call.hr;
+    WCHAR wide[MAX_PATH];
+    if (!widenLinkPath(linkPath, wide)) return kLinkPathTooLong;
+    ComApartment apartment;
+    if (!comReady(apartment)) return apartment.result();
     ComPtr<IShellLinkA> link;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr,
                                   CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
-                                  IID_IShellLinkA, link.out());
+                                  IID_IShellLinkA, link.putVoid());
     if (FAILED(hr)) {
-        debugPrintf("cci=%lx\n", static_cast<unsigned long>(hr));
+        debugPrintf(diagLinkCreateInstance, static_cast<unsigned long>(hr));
         return hr;
     }
     // Neither result is examined: the link is saved with what the object holds.
     link->SetPath(targetPath);
     link->SetDescription(description);
     ComPtr<IPersistFile> file;
-    hr = link->QueryInterface(IID_IPersistFile, file.out());
+    hr = link->QueryInterface(IID_IPersistFile, file.putVoid());
     if (FAILED(hr)) {
-        debugPrintf("ipf=%lx\n", static_cast<unsigned long>(hr));
+        debugPrintf(diagLinkPersistFile, static_cast<unsigned long>(hr));
         return hr;
     }
-    return file->Save(call.wide, TRUE);
+    return file->Save(wide, TRUE);
 }
 
 ResultCode iNativeResolveLinkFile(const char* linkPath, char* targetBuffer, size_t targetBufferSize)

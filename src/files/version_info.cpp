@@ -7,13 +7,15 @@
 
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/diagnostics.h"
 #include "core/handle_table.h"
+#include "core/unique.h"
 
 namespace {
 void freeBlock(void* block) { std::free(block); }
 }
 
-ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
+ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
 {
     *handleOut = 0;
     char buffer[kPathBufferSize];
@@ -22,28 +24,26 @@ ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handl
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeA(buffer, &ignored);
     if (size == 0) {
-        debugPrintf("iNativeGetFileVersionInfoStart: GetFileVersionInfoSize returned 0 for %s\n", buffer);
+        debugPrintf(diagVersionInfoSize, buffer);
         return errNoVersionInfo;
     }
-    void* block = std::malloc(size);
+    UniqueMalloc<void> block(std::malloc(size));
     if (!block) {
-        debugPrintf("iNativeGetFileVersionInfoStart: can't malloc dataP %ld\n", static_cast<long>(size));
+        debugPrintf(diagVersionInfoMalloc, static_cast<long>(size));
         return errNoMemory;
     }
-    if (!GetFileVersionInfoA(buffer, 0, size, block)) {
-        debugPrintf("iNativeGetFileVersionInfoStart: GetFileVersionInfo returned false for %s\n", buffer);
-        std::free(block);
+    if (!GetFileVersionInfoA(buffer, 0, size, block.get())) {
+        debugPrintf(diagVersionInfoRead, buffer);
         return errVersionInfoRead;
     }
-    *handleOut = addHandle(libraryHandles(), HandleKind::VersionBlock, block, &freeBlock);
-    if (*handleOut == 0) {
-        std::free(block);
-        return errNoMemory;
-    }
+    // From here the block is the caller's, until iNativeVIPGetFileVersionInfoEnd.
+    *handleOut = addHandle(libraryHandles(), HandleKind::VersionBlock, block.get(), &freeBlock);
+    if (*handleOut == 0) return errNoMemory;
+    block.release();
     return errNone;
 }
 
-ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
+ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize)
 {
     if (handle == 0) return errBadArgument;
     HandleUse use = useHandle(libraryHandles(), HandleKind::VersionBlock, handle);
@@ -55,7 +55,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
     // A translation list shorter than one language and code page pair has no
     // first pair to read: it counts as no list at all.
     if (!VerQueryValueA(block, "\\VarFileInfo\\Translation", &entry, &length) || length < 4) {
-        debugPrintf("iNativeVerQueryValue: VerQueryValue returned false for xlat\n");
+        debugPrintf(diagVersionNoTranslation);
         return errVersionValue;
     }
     const WORD* pair = static_cast<const WORD*>(entry);
@@ -70,7 +70,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
 
     void* text = nullptr;
     if (!VerQueryValueA(block, subBlock, &text, &length)) {
-        debugPrintf("iNativeVerQueryValue: VerQueryValue returned false for %s\n", subBlock);
+        debugPrintf(diagVersionNoValue, subBlock);
         return errVersionValue;
     }
     // A value without data is the empty string. A value longer than the
@@ -79,7 +79,7 @@ ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, cha
     return errNone;
 }
 
-ResultCode iNativeGetFileVersionInfoEnd(VersionHandle handle)
+ResultCode iNativeVIPGetFileVersionInfoEnd(VersionHandle handle)
 {
     if (handle == 0) return errBadArgument;
     removeHandle(libraryHandles(), HandleKind::VersionBlock, handle);

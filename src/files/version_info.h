@@ -13,7 +13,7 @@
 typedef int32_t VersionHandle;
 
 // Stores the new block's handle through handleOut, or 0 on failure.
-ResultCode iNativeGetFileVersionInfoStart(const char* path, VersionHandle* handleOut);
+ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* handleOut);
 // Copies the value into valueOut (valueOutSize bytes, at least 1).
-ResultCode iNativeVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize);
-ResultCode iNativeGetFileVersionInfoEnd(VersionHandle handle);
+ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, char* valueOut, size_t valueOutSize);
+ResultCode iNativeVIPGetFileVersionInfoEnd(VersionHandle handle);

@@ -6,6 +6,7 @@
 
 #include "core/bounded_copy.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 
 namespace {
 // GetLogicalDriveStringsA's output: 26 drives of 4 bytes fit many times over.
@@ -48,10 +49,8 @@ bool probeVolumeRoot(const char* rootPath)
     size_t used = boundedCopy(pattern, kProbeRootMax + 1, rootPath);
     std::memcpy(pattern + used, "*.*", sizeof "*.*");
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(pattern, &data);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
+    UniqueFind search(FindFirstFileA(pattern, &data));
+    return static_cast<bool>(search);
 }
 
 StringList* buildVolumeList(const char* driveStrings, size_t length)
@@ -120,6 +119,11 @@ ResultCode iNativeGetVolumeFlags(const char* rootPath, int32_t* flagsOut)
     }
     *flagsOut = word | fileSystemBits(fileSystemFlags);
     return errNone;
+}
+
+ResultCode iNativeGetVolumeReadFlagsMask(const char* rootPath, int32_t* flagsOut)
+{
+    return iNativeGetVolumeFlags(rootPath, flagsOut);
 }
 
 ResultCode iNativeGetDriveDisplayName(const char* path, char* nameBuffer, size_t nameBufferSize)

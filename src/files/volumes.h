@@ -45,6 +45,8 @@ ResultCode iNativeGetVolumeInformation(const char* rootPath, char* labelBuffer, 
 // Writes *flagsOut in every case: 0 when there is no drive, the drive-type
 // bit alone when the volume cannot be queried.
 ResultCode iNativeGetVolumeFlags(const char* rootPath, int32_t* flagsOut);
+// The flags a volume reports for reading are its flags: the same word.
+ResultCode iNativeGetVolumeReadFlagsMask(const char* rootPath, int32_t* flagsOut);
 
 // 0 on success, -1 when the shell knows no display name (the name is then
 // empty).

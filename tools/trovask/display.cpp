@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "display/icons.h"
+#include "display/monitors.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -64,7 +66,8 @@ int cmdIcon(host::Vm& vm, const Args& args)
     // A file icon is always 32 x 32, or 16 x 16 small, whatever size is asked.
     if (fileIcon) width = height = small ? 16 : 32;
     host::Ref pixels = vm.intArray(static_cast<size_t>(width) * height);
-    int32_t rc = vm.call(native, {vm.string(args[1]), small ? 2 : 1, width, height, 0, 0, pixels});
+    // Any size but the small one is the large icon.
+    int32_t rc = vm.call(native, {vm.string(args[1]), small ? kSmallIconSize : 1, width, height, 0, 0, pixels});
     if (!report(native, rc)) return 1;
     if (!writePng(out, vm.ints(pixels), width, height)) {
         std::printf("cannot write %s\n", out.c_str());
@@ -76,14 +79,15 @@ int cmdIcon(host::Vm& vm, const Args& args)
 
 int cmdMonitor(host::Vm& vm, const Args&)
 {
-    host::Ref record = vm.intArray(20), count = vm.intArray(1);
+    host::Ref record = vm.intArray(kMonitorRecordLength), count = vm.intArray(1);
     if (!report("nativeGetMainMonitorInfo", vm.call("nativeGetMainMonitorInfo", {record}))) return 1;
     const int32_t* r = vm.ints(record);
     std::printf("screen     top %ld left %ld bottom %ld right %ld\n", long(r[0]), long(r[1]), long(r[2]), long(r[3]));
     std::printf("work area  top %ld left %ld bottom %ld right %ld\n", long(r[4]), long(r[5]), long(r[6]), long(r[7]));
     std::printf("bits per pixel %ld; elements 9, 10: %ld, %ld\n", long(r[8]), long(r[9]), long(r[10]));
-    host::Ref all = vm.intArray(60);
-    if (!report("nativeGetAllMonitorInfo", vm.call("nativeGetAllMonitorInfo", {all, 3, count}))) return 1;
+    constexpr int32_t kMonitorsAsked = 3;
+    host::Ref all = vm.intArray(kMonitorsAsked * kMonitorRecordLength);
+    if (!report("nativeGetAllMonitorInfo", vm.call("nativeGetAllMonitorInfo", {all, kMonitorsAsked, count}))) return 1;
     std::printf("nativeGetAllMonitorInfo: %ld monitor(s) reported\n", long(vm.intAt(count, 0)));
     return 0;
 }

@@ -4,13 +4,14 @@
 
 #include "commands.h"
 #include "core/result_codes.h"
+#include "files/file_info.h"
 
 namespace {
 std::string decodeWord(int32_t word)
 {
     std::string s;
     const struct { int32_t bit; const char* name; } bits[] = {
-        {0x1, "executable"}, {0x2, "directory"}, {0x4, "hidden"}};
+        {kFileExecutable, "executable"}, {kFileDirectory, "directory"}, {kFileHidden, "hidden"}};
     for (const auto& b : bits)
         if (word & b.bit) s += std::string(s.empty() ? "" : ", ") + b.name;
     return s.empty() ? "none" : s;
@@ -38,13 +39,14 @@ int cmdInfo(host::Vm& vm, const Args& args)
     rc = vm.call("nativeGetExecutableType", {path, out});
     if (rc == errNotExecutable) std::printf("  executable  no\n");
     else if (report("nativeGetExecutableType", rc)) std::printf("  executable  %s\n", kindName(vm.intAt(out, 0)));
-    const char* const times[] = {"created", "written", "accessed"};
-    for (int32_t selector = 0; selector < 3; ++selector) {
-        host::Ref date = vm.intArray(6);
-        rc = vm.call("nativeGetFileDate", {selector, path, date});
+    const struct { FileDateSelector selector; const char* name; } times[] = {
+        {kCreationTime, "created"}, {kLastWriteTime, "written"}, {kLastAccessTime, "accessed"}};
+    for (const auto& t : times) {
+        host::Ref date = vm.intArray(kDateRecordLength);
+        rc = vm.call("nativeGetFileDate", {t.selector, path, date});
         if (!report("nativeGetFileDate", rc)) continue;
         const int32_t* d = vm.ints(date);
-        std::printf("  %-10s  %04ld-%02ld-%02ld %02ld:%02ld:%02ld UTC\n", times[selector], long(d[0]), long(d[1]),
+        std::printf("  %-10s  %04ld-%02ld-%02ld %02ld:%02ld:%02ld UTC\n", t.name, long(d[0]), long(d[1]),
                     long(d[2]), long(d[3]), long(d[4]), long(d[5]));
     }
     return 0;

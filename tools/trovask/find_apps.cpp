@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commands.h"
+#include "core/diagnostics.h"
 #include "core/result_codes.h"
 #include "debug_viewer.h"
 
@@ -57,14 +58,18 @@ int cmdUrl(host::Vm& vm, const Args& args)
     // channel: watch it while the URL is opened.
     host::DebugViewer viewer;
     int32_t rc = vm.call("nativeLaunchURL", {vm.string(args[0]), vm.string(tempDirectory()), showMode, vm.intArray(1)});
-    viewer.waitFor(rc == 0 ? "theErr" : "iLURL3", 1, 2000);
+    // The DDE outcome is logged first in every launch, the registered
+    // command's last in a failed one.
+    viewer.waitFor(std::string(diagnosticPrefix(rc == 0 ? diagUrlDdeResult : diagUrlCommandResult)), 1, 2000);
     Sleep(100);
     const char* strategy = "none";
     for (const std::string& line : viewer.messagesFrom(0)) {
         std::printf("  log: %s", line.c_str());
-        if (line == "iLURL2, theErr=0x0\n") strategy = "DDE with a running browser";
-        else if (line.rfind("iLURL1, res=", 0) == 0 && std::atol(line.c_str() + 12) > 32) strategy = "the shell";
-        else if (line == "iLURL3, b=1\n") strategy = "the registered .htm command";
+        long shellAnswer = 0;
+        if (line == formatDiagnostic(diagUrlDdeResult, 0ul)) strategy = "DDE with a running browser";
+        else if (std::sscanf(line.c_str(), diagUrlShellResult, &shellAnswer) == 1 && shellAnswer > 32)
+            strategy = "the shell";
+        else if (line == formatDiagnostic(diagUrlCommandResult, 1l)) strategy = "the registered .htm command";
     }
     if (!report("nativeLaunchURL", rc)) return 1;
     std::printf("opened through %s\n", strategy);

@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "apps/app_control.h"
 #include "core/result_codes.h"
 
 namespace {
+constexpr size_t kAppDataInts = sizeof(NativeAppData) / sizeof(int32_t);
+
 HANDLE handleAt(host::Vm& vm, host::Ref appData, size_t index)
 {
     return reinterpret_cast<HANDLE>(static_cast<intptr_t>(vm.intAt(appData, index)));
@@ -40,7 +43,7 @@ int cmdLaunch(host::Vm& vm, const Args& args)
     }
     host::Ref list = vm.stringArray(args.size() - 2);
     for (size_t i = 2; i < args.size(); ++i) vm.setStringAt(list, i - 2, vm.string(args[i]));
-    host::Ref appData = vm.intArray(5, 0);
+    host::Ref appData = vm.intArray(kAppDataInts, 0);
     int32_t rc = vm.call("nativeLaunchApp", {vm.string(args[0]), vm.string(""), vm.string(""), vm.string(args[1]),
                                              appData, static_cast<int32_t>(args.size() - 2), list});
     std::printf("nativeLaunchApp: %s\n", codeName(rc).c_str());
@@ -58,7 +61,8 @@ int cmdLaunch(host::Vm& vm, const Args& args)
         HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(vm.intAt(appData, 0)));
         printWindow(window);
         const struct { int32_t action; const char* name; } actions[] = {
-            {1, "to front"}, {2, "to back"}, {3, "minimise"}, {4, "maximise"}};
+            {kActionToFront, "to front"}, {kActionToBack, "to back"}, {kActionMinimize, "minimise"},
+            {kActionMaximize, "maximise"}};
         for (const auto& a : actions) {
             rc = vm.call("nativeMoveApp", {appData, a.action, 0});
             std::printf("nativeMoveApp %d (%s): %s\n", a.action, a.name, codeName(rc).c_str());

@@ -53,8 +53,8 @@ int usage()
 std::string codeName(int32_t code)
 {
     const char* name = resultCodeName(code);
+    if (code == errNone) return name;
     char text[64];
-    if (code == 0) return "ok";
     std::snprintf(text, sizeof text, "%s (0x%08lx)", name ? name : "?", static_cast<unsigned long>(code));
     return text;
 }

@@ -32,8 +32,6 @@ struct RniStringArray {
 // An ignored reference argument.
 struct RniObject;
 
-#define RNI_NATIVE(name) extern "C" int32_t __cdecl COM_vardlow_trovask_AppUtilsMSVM_##name
-
 extern "C" {
 // Leaves the string's text in buffer, zero-terminated, within size bytes.
 char* __cdecl javaString2CString(RniString* string, char* buffer, int size);

@@ -18,8 +18,11 @@ import java.util.Map;
 public final class Rig {
     private Rig() {}
 
-    /** The value the tests preset output elements with, to see what was written. */
-    public static final int UNSET = 0x5a5a5a5a;
+    /**
+     * The value the tests preset output elements with, to see what was written. The one definition of it:
+     * the build reads it from here for the C++ test host (host::kUnset), so both kinds of test mean one value.
+     */
+    public static final int UNSET = 0x5EED5EED;
 
     /** The Win32 path of a Linux path: Wine's drive Z: is the Linux root. */
     public static String win(Path path) {

@@ -1,0 +1,55 @@
+#pragma once
+// The bodies of the natives that find the program for a document or type
+// (worker: apps/find_apps).
+#include "apps/find_apps.h"
+#include "binding/shapes.h"
+#include "core/unique.h"
+
+namespace binding {
+
+// On success: the count, then each program at its own index.
+template <class Abi>
+ResultCode storeApps(Abi& abi, ResultCode rc, const StringList* list, Ints<Abi> appCount, Strings<Abi> apps)
+{
+    if (rc != errNone) return rc;
+    int32_t count = static_cast<int32_t>(list->count);
+    abi.storeInts(appCount, 0, 1, &count);
+    return storeStringList(abi, list, apps);
+}
+
+template <class Abi>
+int32_t nativeFindAppsByName(Abi& abi, String<Abi> fileName, int32_t maxApps, int32_t reserved, Ints<Abi> appCount,
+                             Strings<Abi> apps)
+{
+    if (maxApps < 1) return errBadArgument;
+    if (!fileName) return errBadArgument;
+    if (!abi.hasLength(appCount, 1)) return errBadArgument;
+    if (!abi.hasLength(apps, maxApps)) return errBadArgument;
+
+    char name[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(fileName, name, sizeof name)) return rc;
+    UniqueStringList list;
+    ResultCode rc = iNativeFindAppsByName(name, maxApps, reserved, list.put());
+    return storeApps(abi, rc, list.get(), appCount, apps);
+}
+
+template <class Abi>
+int32_t nativeFindAppsByExtension(Abi& abi, String<Abi> extension, String<Abi> tempDir, int32_t maxApps,
+                                  int32_t reserved, Ints<Abi> appCount, Strings<Abi> apps)
+{
+    if (maxApps < 1) return errBadArgument;
+    if (!extension) return errBadArgument;
+    if (!tempDir) return errBadArgument;
+    if (!abi.hasLength(appCount, 1)) return errBadArgument;
+    if (!abi.hasLength(apps, maxApps)) return errBadArgument;
+
+    char ext[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(extension, ext, sizeof ext)) return rc;
+    char dir[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(tempDir, dir, sizeof dir)) return rc;
+    UniqueStringList list;
+    ResultCode rc = iNativeFindAppsByExtension(ext, dir, maxApps, reserved, list.put());
+    return storeApps(abi, rc, list.get(), appCount, apps);
+}
+
+}  // namespace binding

@@ -1,0 +1,25 @@
+// The exported functions of the JNI build: one shim per line of
+// src/natives.inc, handing its arguments with the environment to the
+// native's body (src/binding/<capability>.h). The header javac writes
+// declares each export, so a signature that drifts from Java's fails here.
+#include "COM_vardlow_trovask_AppUtilsMSVM.h"
+#include "binding/jni/jni_abi.h"
+#include "binding/natives.h"
+
+// natives.inc's parameter types.
+using String = jstring;
+using Int = jint;
+using Ints = jintArray;
+using Longs = jlongArray;
+using Strings = jobjectArray;
+using Object = jobject;
+
+#define NATIVE(name, bytes, parameters, arguments)                                                                   \
+    extern "C" JNIEXPORT jint JNICALL Java_COM_vardlow_trovask_AppUtilsMSVM_##name(                                  \
+        JNIEnv* env, jclass, TROVASK_UNPARENTHESIZE parameters)                                                      \
+    {                                                                                                                \
+        Jni jni{env};                                                                                                \
+        return binding::name(jni, TROVASK_UNPARENTHESIZE arguments);                                                 \
+    }
+#include "natives.inc"
+#undef NATIVE

@@ -1,0 +1,101 @@
+#pragma once
+// The JNI side of a native: how the bodies in src/binding/ reach Java's
+// objects through a JNIEnv. Its twin is binding/rni/rni_abi.h; every
+// difference a Java caller can see between the builds is one of theirs:
+//  - lengths are compared as Java's signed ints;
+//  - a VM that cannot supply a string's bytes or an array's elements, or
+//    make a string, answers null, and the operation gives errNoMemory;
+//  - stores rely on the argument checks for their bounds, as JNI does.
+// Every string crosses between Java and C here and nowhere else.
+#include <jni.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/bounded_copy.h"
+#include "core/result_codes.h"
+
+struct Jni {
+    using String = jstring;
+    using Ints = jintArray;
+    using Longs = jlongArray;
+    using Strings = jobjectArray;
+    using Object = jobject;
+
+    JNIEnv* env;
+
+    // True when array is not null and has at least minLength elements.
+    bool hasLength(jarray array, int32_t minLength) const
+    {
+        return array != nullptr && env->GetArrayLength(array) >= minLength;
+    }
+    int64_t length(jarray array) const { return env->GetArrayLength(array); }
+
+    // The string's text into buffer, cut to size bytes and terminated.
+    ResultCode copyIn(jstring string, char* buffer, size_t size) const
+    {
+        const char* utf = env->GetStringUTFChars(string, nullptr);
+        if (!utf) return errNoMemory;
+        boundedCopy(buffer, size, utf);
+        env->ReleaseStringUTFChars(string, utf);
+        return errNone;
+    }
+    // Element `index` (below the array's length) of a String[]; a null
+    // element is an unusable argument, not a VM failure.
+    ResultCode copyInElement(jobjectArray array, uint32_t index, char* buffer, size_t size) const
+    {
+        jstring element = static_cast<jstring>(env->GetObjectArrayElement(array, static_cast<jsize>(index)));
+        if (!element) return errBadArgument;
+        return copyIn(element, buffer, size);
+    }
+
+    // A new Java string, for storing later with storeMadeString.
+    ResultCode makeString(const char* text, jstring* made) const
+    {
+        *made = env->NewStringUTF(text);
+        return *made ? errNone : errNoMemory;
+    }
+    void storeMadeString(jobjectArray array, uint32_t index, jstring made) const
+    {
+        env->SetObjectArrayElement(array, static_cast<jsize>(index), made);
+    }
+    // array[index] = a new string made from text.
+    ResultCode storeString(jobjectArray array, uint32_t index, const char* text) const
+    {
+        jstring made;
+        if (ResultCode rc = makeString(text, &made)) return rc;
+        storeMadeString(array, index, made);
+        return errNone;
+    }
+
+    // One region store each.
+    void storeInts(jintArray array, int32_t first, int32_t count, const int32_t* values) const
+    {
+        static_assert(sizeof(jint) == sizeof(int32_t), "jint is 32 bits");
+        env->SetIntArrayRegion(array, first, count, reinterpret_cast<const jint*>(values));
+    }
+    void storeLongs(jlongArray array, int32_t first, int32_t count, const int64_t* values) const
+    {
+        static_assert(sizeof(jlong) == sizeof(int64_t), "jlong is 64 bits");
+        env->SetLongArrayRegion(array, first, count, reinterpret_cast<const jlong*>(values));
+    }
+
+    // An int[]'s elements for one scope, committed (mode 0) on every path:
+    //   auto pixels = jni.pin(array);  if (!pixels) return errNoMemory;
+    class PinnedInts {
+    public:
+        PinnedInts(JNIEnv* env, jintArray array)
+            : env_(env), array_(array), elements_(env->GetIntArrayElements(array, nullptr)) {}
+        PinnedInts(const PinnedInts&) = delete;
+        PinnedInts& operator=(const PinnedInts&) = delete;
+        ~PinnedInts() { if (elements_) env_->ReleaseIntArrayElements(array_, elements_, 0); }
+        explicit operator bool() const { return elements_ != nullptr; }
+        int32_t* get() const { return reinterpret_cast<int32_t*>(elements_); }
+
+    private:
+        JNIEnv* env_;
+        jintArray array_;
+        jint* elements_;
+    };
+    PinnedInts pin(jintArray array) const { return PinnedInts(env, array); }
+};

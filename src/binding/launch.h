@@ -1,0 +1,48 @@
+#pragma once
+// The body of the application launch (worker: apps/launch).
+#include "apps/launch.h"
+#include "binding/shapes.h"
+#include "core/unique.h"
+
+namespace binding {
+
+template <class Abi>
+int32_t nativeLaunchApp(Abi& abi, String<Abi> appPath, String<Abi> reserved1, String<Abi> reserved2,
+                        String<Abi> commandTemplate, Ints<Abi> appData, int32_t argCount, Strings<Abi> args)
+{
+    if (!appPath) return errBadArgument;
+    if (!reserved1) return errBadArgument;
+    if (!reserved2) return errBadArgument;
+    if (!commandTemplate) return errBadArgument;
+    if (!abi.hasLength(appData, 5)) return errBadArgument;
+    if (argCount < 0) return errBadArgument;
+    if (argCount > 0 && !abi.hasLength(args, argCount)) return errBadArgument;
+
+    // Every string is taken in, in parameter order, the unused ones too.
+    char path[kPathBufferSize], unused1[kPathBufferSize], unused2[kPathBufferSize];
+    char templateText[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(appPath, path, sizeof path)) return rc;
+    if (ResultCode rc = abi.copyIn(reserved1, unused1, sizeof unused1)) return rc;
+    if (ResultCode rc = abi.copyIn(reserved2, unused2, sizeof unused2)) return rc;
+    if (ResultCode rc = abi.copyIn(commandTemplate, templateText, sizeof templateText)) return rc;
+
+    UniqueStringList list;
+    // A null element is refused as an unusable argument.
+    auto fetch = [&](uint32_t i, char* buffer, size_t size) { return abi.copyInElement(args, i, buffer, size); };
+    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, list.put())) return rc;
+
+    NativeAppData record;
+    if (ResultCode rc = iNativeLaunchApp(path, templateText, &record, list.get())) return rc;
+
+    int32_t ints[5];
+    appDataToInts(record, ints);
+    if (ResultCode out = writeAppData(abi, appData, ints)) {
+        // Java never received the handles, so nobody could ever end the
+        // program or close them.
+        abandonLaunch(&record);
+        return out;
+    }
+    return errNone;
+}
+
+}  // namespace binding

@@ -1,0 +1,44 @@
+#pragma once
+// The bodies of the shell link natives (worker: files/shell_links).
+#include "binding/shapes.h"
+#include "files/shell_links.h"
+
+namespace binding {
+
+// The two natives that write a link: two strings in, the worker's code out.
+typedef ResultCode (*AliasWorker)(const char* targetPath, const char* linkPath, int32_t reserved);
+
+template <class Abi>
+int32_t createAlias(Abi& abi, String<Abi> targetPath, String<Abi> linkPath, int32_t reserved, AliasWorker worker)
+{
+    if (!targetPath) return errBadArgument;
+    if (!linkPath) return errBadArgument;
+
+    char target[kPathBufferSize];
+    char link[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(targetPath, target, sizeof target)) return rc;
+    if (ResultCode rc = abi.copyIn(linkPath, link, sizeof link)) return rc;
+    return worker(target, link, reserved);
+}
+
+// reserved: one 32-bit slot, never read. The target, or "" after a failure,
+// goes out in every case.
+template <class Abi>
+int32_t nativeResolveLinkFile(Abi& abi, String<Abi> linkPath, Strings<Abi> resolvedPath, int32_t reserved)
+{
+    return pathToOneString(abi, linkPath, resolvedPath, iNativeResolveLinkFile);
+}
+
+template <class Abi>
+int32_t nativeCreateFileAlias(Abi& abi, String<Abi> targetPath, String<Abi> linkPath, int32_t reserved)
+{
+    return createAlias(abi, targetPath, linkPath, reserved, iNativeCreateFileAlias);
+}
+
+template <class Abi>
+int32_t nativeCreateVolumeAlias(Abi& abi, String<Abi> targetPath, String<Abi> linkPath, int32_t reserved)
+{
+    return createAlias(abi, targetPath, linkPath, reserved, iNativeCreateVolumeAlias);
+}
+
+}  // namespace binding

@@ -1,0 +1,43 @@
+#pragma once
+// The body of the shell-verb search (worker: apps/verbs).
+#include <cstdlib>
+
+#include "apps/verbs.h"
+#include "binding/shapes.h"
+
+namespace binding {
+
+template <class Abi>
+int32_t nativeFindVerbs(Abi& abi, String<Abi> appPath, String<Abi> reserved, int32_t maxVerbs, Ints<Abi> verbCount,
+                        Strings<Abi> verbs)
+{
+    if (maxVerbs < 1 || maxVerbs > kMaxVerbs) return errBadArgument;
+    if (!appPath) return errBadArgument;
+    if (!reserved) return errBadArgument;
+    if (!abi.hasLength(verbCount, 1)) return errBadArgument;
+    if (!abi.hasLength(verbs, 4 * maxVerbs)) return errBadArgument;
+
+    // The count stays 0 unless the search succeeds and every verb is stored.
+    int32_t count = 0;
+    abi.storeInts(verbCount, 0, 1, &count);
+    char path[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(appPath, path, sizeof path)) return rc;
+    char unused[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(reserved, unused, sizeof unused)) return rc;
+
+    UniqueVerbTable found(static_cast<VerbEntry*>(std::calloc(static_cast<size_t>(maxVerbs), sizeof(VerbEntry))));
+    if (!found) return errNoMemory;
+    ResultCode rc = iNativeFindVerbs(path, found.get(), maxVerbs, found.putCount());
+    if (rc != errNone) return rc;
+    for (int32_t i = 0; i < found.count(); ++i) {
+        const VerbEntry& e = found.get()[i];
+        const char* fields[4] = {e.ext, e.fileClass, e.verb, e.command};
+        for (uint32_t f = 0; f < 4; ++f)
+            if (ResultCode out = abi.storeString(verbs, 4 * static_cast<uint32_t>(i) + f, fields[f])) return out;
+    }
+    const int32_t listed = found.count();
+    abi.storeInts(verbCount, 0, 1, &listed);
+    return errNone;
+}
+
+}  // namespace binding

@@ -1,0 +1,46 @@
+#pragma once
+// The bodies of the version information natives (worker: files/version_info).
+#include "binding/shapes.h"
+#include "files/version_info.h"
+
+namespace binding {
+
+// Returns the handle, 0 when the file's version resource cannot be read (the
+// reason goes to the diagnostic channel) or the path cannot be taken in, or
+// errBadArgument for a null path. A handle is an id of the handle table,
+// which is never a result code. Java takes every other non-zero answer for
+// a handle, so no other code may come back from here.
+template <class Abi>
+int32_t nativeVIPGetFileVersionInfoStart(Abi& abi, String<Abi> path)
+{
+    if (!path) return errBadArgument;
+    char buffer[kPathBufferSize];
+    if (abi.copyIn(path, buffer, sizeof buffer) != errNone) return 0;
+    VersionHandle handle = 0;
+    ResultCode rc = iNativeVIPGetFileVersionInfoStart(buffer, &handle);
+    return rc == errNone ? handle : 0;
+}
+
+template <class Abi>
+int32_t nativeVIPVerQueryValue(Abi& abi, int32_t versionHandle, String<Abi> valueName, Strings<Abi> value)
+{
+    if (!valueName) return errBadArgument;
+    if (!abi.hasLength(value, 1)) return errBadArgument;
+    if (versionHandle == 0) return errBadArgument;
+
+    char name[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(valueName, name, sizeof name)) return rc;
+    char text[kPathBufferSize] = "";
+    ResultCode rc = iNativeVIPVerQueryValue(versionHandle, name, text, sizeof text);
+    if (rc != errNone) return rc;
+    return abi.storeString(value, 0, text);
+}
+
+template <class Abi>
+int32_t nativeVIPGetFileVersionInfoEnd(Abi&, int32_t versionHandle)
+{
+    if (versionHandle == 0) return errBadArgument;
+    return iNativeVIPGetFileVersionInfoEnd(versionHandle);
+}
+
+}  // namespace binding

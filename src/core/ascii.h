@@ -1,0 +1,31 @@
+#pragma once
+// ASCII letter case and the program suffix. Only A to Z and a to z are
+// folded: every other byte, those of multibyte characters included, must
+// compare exactly.
+#include <cstddef>
+#include <string_view>
+
+constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Folds a zero-terminated string in place.
+inline void toLowerAscii(char* text)
+{
+    for (; *text; ++text) *text = asciiLower(*text);
+}
+inline void toUpperAscii(char* text)
+{
+    for (; *text; ++text) *text = asciiUpper(*text);
+}
+
+// The suffix that ends a program's name in a command.
+constexpr std::string_view kProgramSuffix = ".exe";
+
+// Where the program's name in a command ends: the first ".exe", or failing
+// that the first ".EXE" (a lower-case one anywhere wins; other mixtures are
+// not looked for). npos when there is neither.
+inline size_t findProgramSuffix(std::string_view command)
+{
+    size_t at = command.find(kProgramSuffix);
+    return at != std::string_view::npos ? at : command.find(".EXE");
+}
