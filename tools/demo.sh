@@ -34,10 +34,15 @@ run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a 
 run64() { echo; echo "\$ trovask (x86-64) $*"; "$TROVASK_ROOT/tools/wine-run-x64" "$X64_BUILD_DIR/bin/trovask.exe" "$@"; }
 run64 ls 'C:\windows\*.exe'
 run64 version 'C:\windows\system32\kernel32.dll'
+# The Java example through the typed layer: a directory with its icons as
+# PNG files, the volumes, the programs for ".ini" and ".txt", the screen, and
+# the GUI fixture launched with a document whose name has a space, its window
+# moved and the program quit.
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
-RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample 'C:\windows' "$BUILD_DIR/demo/example-txt.png"
-# The same in the build machine's amd64 VM with the 64-bit DLL, in the
-# 64-bit tree's own prefix.
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample \
+  'C:\windows\system32\drivers\etc' "$BUILD_DIR/demo/java-icons" "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe"
+# The same in the build machine's amd64 VM with the 64-bit DLL and the
+# 64-bit tree's fixture, in that tree's own prefix.
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real amd64 VM)"
-RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "${X64_BUILD_DIR:-$BUILD_DIR/x64}/bin/rig-java" TrovaskExample \
-  'C:\windows' "$BUILD_DIR/demo/example-txt-amd64.png"
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$X64_BUILD_DIR/bin/rig-java" TrovaskExample \
+  'C:\windows\system32\drivers\etc' "$BUILD_DIR/demo/java-icons-amd64" "Z:${X64_BUILD_DIR//\//\\}\\bin\\gui_app.exe"

@@ -81,14 +81,17 @@ ${cases}        default: return -1;
 
     /**
      * The library's name of a code, such as {@code \"errNoMatch\"} for
-     * {@link #ERR_NO_MATCH}, or {@code \"ok\"} for 0.
+     * {@link #ERR_NO_MATCH}, or {@code \"ok\"} for 0; a value outside the
+     * table gets its hexadecimal form, {@code \"0x2000000e\"}, so a message
+     * never shows \"null\".
      *
      * @param code a value returned by a native
-     * @return the name, or null when the value is not a result code
+     * @return the name, or \"0x\" and eight hexadecimal digits when the value is not a
+     *         result code; never null
      */
     public static String name(int code) {
         int i = indexOf(code);
-        return i < 0 ? null : NAMES[i];
+        return i < 0 ? hex(code) : NAMES[i];
     }
 
     /**
@@ -110,11 +113,15 @@ ${cases}        default: return -1;
      * @return the name, the value in hexadecimal and the meaning
      */
     public static String describe(int code) {
+        int i = indexOf(code);
+        if (i < 0) return hex(code) + \" (not a result code)\";
+        return NAMES[i] + \" (\" + hex(code) + \"): \" + MEANINGS[i];
+    }
+
+    private static String hex(int code) {
         String hex = Integer.toHexString(code);
         while (hex.length() < 8) hex = \"0\" + hex;
-        int i = indexOf(code);
-        if (i < 0) return \"0x\" + hex + \" (not a result code)\";
-        return NAMES[i] + \" (0x\" + hex + \"): \" + MEANINGS[i];
+        return \"0x\" + hex;
     }
 }
 ")

@@ -1,113 +1,87 @@
+import COM.vardlow.trovask.App;
 import COM.vardlow.trovask.AppUtilsMSVM;
-import COM.vardlow.trovask.ResultCodes;
+import COM.vardlow.trovask.DirectoryEntry;
+import COM.vardlow.trovask.DirectorySearch;
+import COM.vardlow.trovask.IconSize;
+import COM.vardlow.trovask.Launcher;
+import COM.vardlow.trovask.Programs;
+import COM.vardlow.trovask.Screen;
+import COM.vardlow.trovask.ShellIcons;
+import COM.vardlow.trovask.TrovaskException;
+import COM.vardlow.trovask.Volume;
 
-import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.time.Duration;
 import javax.imageio.ImageIO;
 
 /**
- * A tour of the library as an application uses it: walk a directory, list
- * the volumes with their capacity, find the program that opens ".txt" files,
- * and turn the shell's icon for ".txt" files into a {@link BufferedImage}.
+ * A tour of the library through its typed layer: list a directory and write
+ * the icons of its first entries as PNG files, list the volumes, find the
+ * programs for ".ini" and ".txt", show the screen, and launch a program with
+ * a document whose name has a space, move its window and quit it.
  *
  * <pre>
- * java -jar trovask-example.jar [DIRECTORY] [ICON.png]
+ * java -jar trovask-example.jar [DIRECTORY [ICON-DIRECTORY [PROGRAM.exe]]]
  * </pre>
  */
 public final class TrovaskExample {
     private TrovaskExample() {}
 
-    public static void main(String[] args) throws IOException {
+    public static void main(String[] args) throws IOException, InterruptedException {
         String directory = args.length > 0 ? args[0] : System.getProperty("user.dir");
         System.out.println("loaded " + AppUtilsMSVM.loadedLibrary());
-        listDirectory(directory);
-        listVolumes();
-        System.out.println("\".txt\" opens with " + programFor(".txt"));
-        BufferedImage icon = extensionIcon(".txt", 32);
-        if (icon != null && args.length > 1) {
-            ImageIO.write(icon, "png", new File(args[1]));
-            System.out.println("icon of \".txt\" written to " + args[1]);
-        }
+        listDirectory(directory, args.length > 1 ? Paths.get(args[1]) : null);
+        for (Volume v : Volume.list())
+            System.out.println("  " + v.root() + " \"" + v.displayName() + "\" " + v.fileSystem() + " " + v.flags()
+                               + (v.isReady() ? ", " + (v.freeBytes() >> 20) + " MB free of " + (v.totalBytes() >> 20) : ""));
+        for (String type : new String[] {".ini", ".txt"})
+            System.out.println("\"" + type + "\" opens with " + Programs.forExtension(type).orElse("(no program)"));
+        Screen screen = Screen.main();
+        System.out.println("screen " + screen.bounds().width + " x " + screen.bounds().height + ", work area "
+                           + screen.workArea().width + " x " + screen.workArea().height + ", " + screen.depth() + " bits");
+        if (args.length > 2) launch(args[2]);
     }
 
-    /** Every entry of a directory, with a slash after the directories. */
-    static void listDirectory(String directory) {
-        int[] handle = new int[1];
-        int[] attributes = new int[1];
-        String[] name = new String[1];
-        int code = AppUtilsMSVM.nativeFindFirstFile(new File(directory, "*").getPath(), handle, attributes, name);
-        if (code != ResultCodes.OK) {
-            System.out.println(directory + ": " + ResultCodes.describe(code));
+    /** Every entry of a directory, a backslash after directories; the icons of the first eight as PNG files. */
+    static void listDirectory(String directory, Path iconDirectory) throws IOException {
+        int icons = 0;
+        try (DirectorySearch search = DirectorySearch.open(directory + "\\*")) {
+            for (DirectoryEntry entry : search) {
+                System.out.println("  " + entry.name() + (entry.isDirectory() ? "\\" : "")
+                                   + (entry.isHidden() ? " (hidden)" : ""));
+                if (iconDirectory == null || icons == 8) continue;
+                Files.createDirectories(iconDirectory);
+                File png = iconDirectory.resolve(entry.name() + ".png").toFile();
+                try {
+                    ImageIO.write(ShellIcons.file(directory + "\\" + entry.name(), IconSize.LARGE), "png", png);
+                    ++icons;
+                } catch (TrovaskException e) {
+                    System.out.println("    no icon: " + e.getMessage());
+                }
+            }
+        }
+        if (icons > 0) System.out.println(icons + " icons written to " + iconDirectory);
+    }
+
+    /** Starts a program with one document, waits for its window, moves it and quits it. */
+    static void launch(String program) throws TrovaskException, InterruptedException {
+        App app = new Launcher(program).documents("a document.txt").start();
+        System.out.println("started " + app);
+        if (!app.awaitWindow(Duration.ofSeconds(20))) {
+            System.out.println("  no window came");
             return;
         }
-        try {
-            do {
-                boolean isDirectory = (attributes[0] & 0x10) != 0; // FILE_ATTRIBUTE_DIRECTORY
-                System.out.println("  " + name[0] + (isDirectory ? "/" : ""));
-                code = AppUtilsMSVM.nativeFindNextFile(handle[0], attributes, name);
-            } while (code == ResultCodes.OK);
-            if (code != ResultCodes.ERR_NO_MORE_FILES) System.out.println("  stopped: " + ResultCodes.describe(code));
-        } finally {
-            AppUtilsMSVM.nativeFindClose(handle[0]);
-        }
-    }
-
-    /** Each volume's root, label, file system, size and free space. */
-    static void listVolumes() {
-        String[] roots = new String[26]; // GetLogicalDriveStrings knows drive letters only
-        int[] count = new int[1];
-        int code = AppUtilsMSVM.nativeGetVolumes(roots.length, count, roots);
-        if (code != ResultCodes.OK) {
-            System.out.println("volumes: " + ResultCodes.describe(code));
-            return;
-        }
-        for (int i = 0; i < count[0]; ++i) {
-            String[] names = new String[2];   // label, file system
-            int[] values = new int[3];        // serial number, longest name, file-system flags
-            long[] capacity = new long[2];    // total bytes, free bytes
-            int info = AppUtilsMSVM.nativeGetVolumeInformation(roots[i], names, values);
-            int cap = AppUtilsMSVM.nativeGetVolumeCapInfo(roots[i], capacity);
-            StringBuilder line = new StringBuilder("  ").append(roots[i]);
-            if (info == ResultCodes.OK) line.append(" \"").append(names[0]).append("\" ").append(names[1]);
-            if (cap == ResultCodes.OK)
-                line.append(", ").append(megabytes(capacity[1])).append(" free of ").append(megabytes(capacity[0]));
-            else
-                line.append(", capacity: ").append(ResultCodes.name(cap));
-            System.out.println(line);
-        }
-    }
-
-    /** The program that opens files of an extension, or why there is none. */
-    static String programFor(String extension) {
-        // The look-up makes an empty file of that type in this directory and
-        // deletes it again; the directory must end with a separator.
-        String tempDir = System.getProperty("java.io.tmpdir");
-        if (!tempDir.endsWith(File.separator)) tempDir += File.separator;
-        int[] appCount = new int[1];
-        String[] apps = new String[1];
-        int code = AppUtilsMSVM.nativeFindAppsByExtension(extension, tempDir, apps.length, 0, appCount, apps);
-        return code == ResultCodes.OK && appCount[0] > 0 ? apps[0] : ResultCodes.describe(code);
-    }
-
-    /**
-     * The shell's icon for a file type, size × size pixels (large icon), or
-     * null when the shell has none. The pixels come opaque, row by row from
-     * the top, transparent parts white.
-     */
-    static BufferedImage extensionIcon(String extension, int size) {
-        int[] pixels = new int[size * size];
-        int code = AppUtilsMSVM.nativeGetExtIcon(extension, 0, size, size, 0, 0, pixels);
-        if (code != ResultCodes.OK) {
-            System.out.println("icon of \"" + extension + "\": " + ResultCodes.describe(code));
-            return null;
-        }
-        BufferedImage image = new BufferedImage(size, size, BufferedImage.TYPE_INT_ARGB);
-        image.setRGB(0, 0, size, size, pixels, 0, size);
-        return image;
-    }
-
-    private static String megabytes(long bytes) {
-        return (bytes >> 20) + " MB";
+        app.toBack();
+        app.toFront();
+        app.minimise();
+        app.maximise();
+        System.out.println("  moved its window to the back, to the front, minimised and maximised it");
+        app.quit();
+        for (int i = 0; i < 500 && app.isRunning(); ++i) Thread.sleep(20);
+        System.out.println(app.isRunning() ? "  it did not quit" : "  it quit");
     }
 }

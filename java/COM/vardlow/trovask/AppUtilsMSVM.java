@@ -154,7 +154,8 @@ public final class AppUtilsMSVM {
      * {@link ResultCodes#ERR_NO_MORE_FILES}; the handle then stays open and
      * must still be closed. On every failure nothing is written.
      *
-     * @param findHandle a handle from {@link #nativeFindFirstFile}; not 0
+     * @param findHandle a handle from {@link #nativeFindFirstFile}, still open (see
+     *        {@link #nativeFindClose} for the misuses the VM does not survive); not 0
      * @param attributesOut at least 1 element; element 0 receives the entry's attribute word
      * @param nameOut at least 1 element; element 0 receives the entry's name
      * @return 0; {@link ResultCodes#ERR_NO_MORE_FILES} at the end of the search;
@@ -169,6 +170,19 @@ public final class AppUtilsMSVM {
 
     /**
      * Ends a search. The handle is dead afterwards and must not be passed again.
+     *
+     * <p><b>Misuses the VM does not survive.</b> A search handle is the
+     * system's own, which its search functions use as a pointer, and the
+     * library cannot tell a live one from any other value. A value that never
+     * was a handle (other than 0 and -1) makes {@link #nativeFindNextFile} and
+     * this native fault inside the system and ends the VM; so does, for
+     * instance, the code {@link ResultCodes#ERR_NO_MATCH} taken for a handle.
+     * A handle already closed names released memory: passing it again may
+     * end the VM, corrupt its heap, or reach another search that has since
+     * got the same value. Closing a search while another thread is inside
+     * {@link #nativeFindNextFile} with it is the same misuse. Keep each handle
+     * with one owner that serialises its use and closes it once
+     * ({@link DirectorySearch} does).
      *
      * @param findHandle a handle from {@link #nativeFindFirstFile}; not 0
      * @return 0 for every non-zero handle, an open search or not (closing twice does no
@@ -188,10 +202,13 @@ public final class AppUtilsMSVM {
      * call takes as long as the slowest drive takes to answer.
      *
      * <p>On success elements 0 to {@code count[0]} - 1 of {@code roots} receive
-     * the paths and the other elements are not touched. After any failure
-     * {@code count[0]} is 0 and {@code roots} is untouched. A list with more
-     * entries than {@code roots} has elements is refused with
-     * {@link ResultCodes#ERR_BAD_ARGUMENT}, with nothing written.
+     * the paths and the other elements are not touched. After
+     * {@link ResultCodes#ERR_DRIVE_STRINGS} or {@link ResultCodes#ERR_NO_MEMORY}
+     * {@code count[0]} is 0; {@code roots} is untouched, but for the paths
+     * stored before the VM ran out of memory (JNI build). After
+     * {@link ResultCodes#ERR_BAD_ARGUMENT} nothing is written, <b>{@code count[0]}
+     * included</b>: it keeps what it held, both for a failed argument check and
+     * for a list with more entries than {@code roots} has elements.
      *
      * <p>JNI and RNI differ for a negative {@code maxCount}: the JNI build
      * compares the length of {@code roots} with it as a signed number and lets
@@ -422,6 +439,10 @@ public final class AppUtilsMSVM {
     // ---- Shell links ----------------------------------------------------------
     // Through the shell's link object (COM); each call enters a single-threaded
     // apartment on the calling thread and leaves it before it returns.
+    // Threads that suit: any thread in no COM apartment (plain Java threads)
+    // or in a single-threaded one; on a thread of a multithreaded apartment
+    // every call returns errOperationFailed. Resolving may block the thread in
+    // a dialog of the shell.
 
     /**
      * Reads a shell link file, lets the shell resolve it and reports its target
@@ -431,6 +452,16 @@ public final class AppUtilsMSVM {
      * <p>{@code resolvedPath[0]} is written on every outcome but a failed argument
      * check: "" when the link is not resolved, or when it refers to something
      * without a file-system path (then with result 0).
+     *
+     * <p><b>Threads:</b> the call enters a single-threaded COM apartment on the
+     * calling thread and leaves it before it returns, so it suits any thread
+     * that is in no apartment (plain Java threads are in none) or in a
+     * single-threaded one, and calls on several threads at once do not
+     * interfere. On a thread of a multithreaded apartment it returns
+     * {@link ResultCodes#ERR_OPERATION_FAILED}. The shell may show a dialog
+     * while it searches for a moved target, blocking the thread until the
+     * user answers: call it where a wait for the user is acceptable, not on a
+     * thread that must answer quickly.
      *
      * @param linkPath the link file; not null. A path that does not fit 260 UTF-16 units
      *        with its terminator is refused with {@link ResultCodes#ERR_OPERATION_FAILED}
@@ -449,7 +480,8 @@ public final class AppUtilsMSVM {
      * Writes a shell link file that refers to a path.
      *
      * <p>The link carries only the target path and an empty description; its
-     * other settings are the shell's defaults.
+     * other settings are the shell's defaults. Threads: as
+     * {@link #nativeResolveLinkFile}, without the dialog.
      *
      * @param targetPath the file, directory or volume root the link refers to; not null
      * @param linkPath the link file to write, as a rule ending in ".lnk"; not null. A path that
@@ -469,7 +501,8 @@ public final class AppUtilsMSVM {
      * link file for the same arguments.
      *
      * <p>The link carries only the target path and an empty description; its
-     * other settings are the shell's defaults.
+     * other settings are the shell's defaults. Threads: as
+     * {@link #nativeResolveLinkFile}, without the dialog.
      *
      * @param targetPath the file, directory or volume root the link refers to; not null
      * @param linkPath the link file to write, as a rule ending in ".lnk"; not null. A path that
@@ -514,7 +547,9 @@ public final class AppUtilsMSVM {
      * A value longer than 511 bytes is cut to 511. {@code value} is written only
      * on success, and the block stays valid after a failure.
      *
-     * @param versionHandle a handle from {@link #nativeVIPGetFileVersionInfoStart}; not 0
+     * @param versionHandle a handle from {@link #nativeVIPGetFileVersionInfoStart}, not ended
+     *        yet (see {@link #nativeVIPGetFileVersionInfoEnd} for the misuses the VM does not
+     *        survive); not 0
      * @param valueName the value's name; not null. A name too long for the 512-byte sub-block
      *        path is refused with {@link ResultCodes#ERR_VERSION_VALUE}
      * @param value at least 1 element; element 0 receives the value ("" for an empty one)
@@ -530,6 +565,17 @@ public final class AppUtilsMSVM {
 
     /**
      * Releases a version block. The handle is dead afterwards.
+     *
+     * <p><b>Misuses the VM does not survive.</b> A version handle is the
+     * block's address, which the library cannot check. A value that never was
+     * a handle, such as {@link ResultCodes#ERR_BAD_ARGUMENT} (0x20000009, the
+     * answer of {@link #nativeVIPGetFileVersionInfoStart} to a null path)
+     * taken for one, makes {@link #nativeVIPVerQueryValue} fault and ends the
+     * VM; ending it here frees memory the block never owned. A handle already
+     * ended names released memory: querying or ending it again may end the
+     * VM or corrupt its heap, now or later. Ending a block while another
+     * thread queries it is the same misuse. {@link VersionInfo} keeps a block
+     * with one owner and ends it once.
      *
      * @param versionHandle a handle from {@link #nativeVIPGetFileVersionInfoStart}; not 0
      * @return 0 for every non-zero handle, a block or not (ending twice does no harm);
@@ -549,13 +595,27 @@ public final class AppUtilsMSVM {
      * ".exe" (case-sensitive; ".EXE" only if there is no ".exe" anywhere), and
      * the text after that extension and any double quotes right after it is
      * copied, with each placeholder ({@code %1}, {@code "%2"}, any digits)
-     * replaced by the next argument in order, whatever its digit, without
-     * quotes; placeholders beyond the arguments are dropped, arguments beyond
-     * the placeholders are not used. A template as {@link #nativeFindVerbs}
-     * returns it, such as {@code "C:\Program Files\Ed\ed.exe" "%1"}, gives the
-     * short path, a space and the first argument. The process starts with the
-     * library's inheritable handles, the host's environment and current
-     * directory, shown normally.
+     * replaced by the next argument in order, whatever its digit: a quoted
+     * placeholder ({@code "%1"}) by the argument in double quotes (trailing
+     * backslashes doubled, so that the closing quote stays one), a bare one
+     * ({@code %1}) by the argument as it is, which a space then splits into
+     * several; placeholders beyond the arguments are dropped, arguments beyond
+     * the placeholders are not used. The short path is put in double quotes
+     * when it holds a space (it has no short form). A template as
+     * {@link #nativeFindVerbs} returns it, such as
+     * {@code "C:\Program Files\Ed\ed.exe" "%1"}, gives the short path, a space
+     * and the first argument in quotes. The process starts with the library's
+     * inheritable handles, the host's environment and current directory, shown
+     * normally.
+     *
+     * <p><b>Refused, not cut:</b> a command line that would be longer than 511
+     * characters, an argument that holds a double quote (it would end its
+     * quoting and let the rest reach the program as words of its own), and a
+     * program path that holds one or is empty all return
+     * {@link ResultCodes#ERR_BAD_ARGUMENT} and start nothing. Unused arguments
+     * are not examined. The template itself is cut to its first 511 bytes
+     * before it is read, and each argument to 511 bytes (an argument that
+     * long makes the command line too long as soon as it is used).
      *
      * <p>On success {@code appData} receives the record, and on failure it keeps
      * its contents:
@@ -576,16 +636,17 @@ public final class AppUtilsMSVM {
      * @param template the command template; not null
      * @param appData at least 5 elements; elements 0 to 4 receive the record
      * @param argCount the number of arguments to use, 0 or more
-     * @param args at least {@code argCount} elements, each cut to 511 characters; may be null
-     *        when {@code argCount} is 0
+     * @param args at least {@code argCount} elements, each cut to 511 bytes, none null; may be
+     *        null when {@code argCount} is 0
      * @return 0 when the process was created, whether or not its window was found yet;
      *         {@link ResultCodes#ERR_TEMPLATE_NO_EXE} when the template holds neither ".exe"
      *         nor ".EXE" (nothing is started); {@link ResultCodes#ERR_CREATE_PROCESS} when
      *         {@code CreateProcessA} fails; {@link ResultCodes#ERR_NO_MEMORY} when the argument
      *         list cannot be allocated (or, JNI build, the VM runs out of memory for a string or
      *         an array); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or short
-     *         {@code appData}, a null string, a negative {@code argCount}, or an {@code args}
-     *         that is null or shorter than a positive {@code argCount}
+     *         {@code appData}, a null string, a negative {@code argCount}, an {@code args}
+     *         that is null or shorter than a positive {@code argCount}, or a command line
+     *         refused as above (nothing is started)
      */
     public static native int nativeLaunchApp(String appPath, String reserved1, String reserved2, String template, int[] appData, int argCount, String[] args);
 
@@ -658,6 +719,12 @@ public final class AppUtilsMSVM {
      * {@code verbs} with the extension (".txt"), the file class ("txtfile"), the
      * verb ("open") and its command, the template that {@link #nativeLaunchApp}
      * takes. On failure {@code verbs} is untouched and the count stays 0.
+     *
+     * <p><b>A list that fills {@code maxVerbs} may have been cut:</b> the
+     * search stops at the {@code maxVerbs}-th verb and nothing tells whether
+     * more would have followed. A count below {@code maxVerbs} is the whole
+     * list; for a count equal to it, call again with more room until the count
+     * is below the room ({@link Programs#verbs(String)} does).
      *
      * @param appPath the program file; not null
      * @param reserved not read; but not null
@@ -906,8 +973,11 @@ public final class AppUtilsMSVM {
      * <p>A record is 20 ints, of which elements 0 to 10 are written and 11 to 19
      * keep their contents: 0 to 3 the screen as top, left, bottom, right (0, 0,
      * height, width); 4 to 7 the work area, the part the taskbar leaves free, in
-     * the same order; 8 the colour depth in bits per pixel; 9 the constant 1;
-     * 10 the constant 0. Bottom and right lie one past the last pixel.
+     * the same order; 8 the colour depth in bits per pixel; 9 and 10 are
+     * constants, 1 and 0 on every machine and display, not read from the
+     * system and carrying no information (in the shape of a list of monitors
+     * they would mark the main monitor and its place 0; no other values ever
+     * come). Bottom and right lie one past the last pixel.
      *
      * @param monitorInfo at least 20 elements; elements 0 to 10 receive the record, only on
      *        success
@@ -926,8 +996,11 @@ public final class AppUtilsMSVM {
      * <p>A record is 20 ints, of which elements 0 to 10 are written and 11 to 19
      * keep their contents: 0 to 3 the screen as top, left, bottom, right (0, 0,
      * height, width); 4 to 7 the work area, the part the taskbar leaves free, in
-     * the same order; 8 the colour depth in bits per pixel; 9 the constant 1;
-     * 10 the constant 0. Bottom and right lie one past the last pixel.
+     * the same order; 8 the colour depth in bits per pixel; 9 and 10 are
+     * constants, 1 and 0 on every machine and display, not read from the
+     * system and carrying no information (in the shape of a list of monitors
+     * they would mark the main monitor and its place 0; no other values ever
+     * come). Bottom and right lie one past the last pixel.
      *
      * <p>{@code monitorCount[0]} is written on every outcome but a failed argument
      * check: 1 on success, 0 on failure. The RNI builds compare the length of

@@ -25,19 +25,34 @@ import org.junit.Test;
 public class JarContentTest {
     private static final String PACKAGE = "COM/vardlow/trovask/";
 
+    /** The top-level class a class file belongs to: "Launcher" for Launcher$1.class. */
+    private static String topLevel(String entry) {
+        String name = entry.substring(PACKAGE.length(), entry.length() - ".class".length());
+        return name.indexOf('$') < 0 ? name : name.substring(0, name.indexOf('$'));
+    }
+
     @Test
     public void holdsTheClassesAndTheBuildsOfEachArchitectureAndNothingElse() throws IOException {
         Set<String> expected = new TreeSet<String>();
-        for (String c : new String[] { "AppUtilsMSVM", "NativeLoader", "ResultCodes" }) expected.add(PACKAGE + c + ".class");
+        for (String c : TestFiles.NATIVE_CLASSES) expected.add(PACKAGE + c + ".class");
         for (String[] s : TestFiles.SHIPPED) expected.add(PACKAGE + "native/" + s[0] + "/" + s[1] + ".dll");
         expected.add("META-INF/MANIFEST.MF");
-        Set<String> actual = new TreeSet<String>();
+        Set<String> layer = TestFiles.apiClasses();
+        Set<String> actual = new TreeSet<String>(), layerFound = new TreeSet<String>();
         try (JarFile jar = new JarFile(TestFiles.jar())) {
             for (Enumeration<JarEntry> e = jar.entries(); e.hasMoreElements();) {
                 JarEntry entry = e.nextElement();
-                if (!entry.isDirectory()) actual.add(entry.getName());
+                if (entry.isDirectory()) continue;
+                String name = entry.getName();
+                // The typed layer's classes, nested ones included; the rest is listed exactly.
+                if (name.startsWith(PACKAGE) && name.endsWith(".class") && name.indexOf('/', PACKAGE.length()) < 0
+                    && layer.contains(topLevel(name)))
+                    layerFound.add(topLevel(name));
+                else
+                    actual.add(name);
             }
             assertEquals(expected, actual);
+            assertEquals(layer, layerFound);
             assertEquals("COM.vardlow.trovask", jar.getManifest().getMainAttributes().getValue("Automatic-Module-Name"));
         }
     }
@@ -76,10 +91,12 @@ public class JarContentTest {
         }
     }
 
+    /** The natives, their codes and the loader for the old release; the typed layer for its own. */
     @Test
     public void classesAreForTheConfiguredOldRelease() throws IOException {
         // Class-file major version: 51 for Java 7, 52 for Java 8, ...
-        int major = 44 + TestFiles.javaRelease();
+        int major = 44 + TestFiles.javaRelease(), apiMajor = 44 + TestFiles.apiRelease();
+        Set<String> natives = new TreeSet<String>(java.util.Arrays.asList(TestFiles.NATIVE_CLASSES));
         try (JarFile jar = new JarFile(TestFiles.jar())) {
             for (Enumeration<JarEntry> e = jar.entries(); e.hasMoreElements();) {
                 JarEntry entry = e.nextElement();
@@ -87,7 +104,8 @@ public class JarContentTest {
                 try (DataInputStream in = new DataInputStream(jar.getInputStream(entry))) {
                     assertEquals(entry.getName(), 0xCAFEBABE, in.readInt());
                     in.readUnsignedShort();
-                    assertEquals(entry.getName(), major, in.readUnsignedShort());
+                    assertEquals(entry.getName(), natives.contains(topLevel(entry.getName())) ? major : apiMajor,
+                                 in.readUnsignedShort());
                 }
             }
         }

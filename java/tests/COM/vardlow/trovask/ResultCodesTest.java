@@ -99,18 +99,19 @@ public class ResultCodesTest {
             { ResultCodes.ERR_BAD_ARGUMENT, "errBadArgument", "an argument is unusable",
               "errBadArgument (0x20000009): an argument is unusable" },
             // The two gaps of the numbering, the display-name miss, others.
-            { 0x2000000e, null, null, "0x2000000e (not a result code)" },
-            { 0x2000002a, null, null, "0x2000002a (not a result code)" },
-            { -1, null, null, "0xffffffff (not a result code)" },
-            { 0x20000000, null, null, "0x20000000 (not a result code)" },
-            { 5, null, null, "0x00000005 (not a result code)" },
+            // A value outside the table is named by its hexadecimal form, never null.
+            { 0x2000000e, "0x2000000e", null, "0x2000000e (not a result code)" },
+            { 0x2000002a, "0x2000002a", null, "0x2000002a (not a result code)" },
+            { -1, "0xffffffff", null, "0xffffffff (not a result code)" },
+            { 0x20000000, "0x20000000", null, "0x20000000 (not a result code)" },
+            { 5, "0x00000005", null, "0x00000005 (not a result code)" },
         };
         for (Object[] c : cases) {
             int code = (Integer) c[0];
             assertEquals(c[1], ResultCodes.name(code));
             assertEquals(c[2], ResultCodes.meaning(code));
             assertEquals(c[3], ResultCodes.describe(code));
-            assertEquals(c[1] != null, ResultCodes.isResultCode(code));
+            assertEquals(c[2] != null, ResultCodes.isResultCode(code));
         }
         assertFalse(ResultCodes.isResultCode(0x2000002e));
     }

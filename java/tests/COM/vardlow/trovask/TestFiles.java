@@ -27,6 +27,24 @@ final class TestFiles {
         return Integer.parseInt(property("trovask.javaRelease"));
     }
 
+    /** The release of the typed layer's classes. */
+    static int apiRelease() {
+        return Integer.parseInt(property("trovask.apiRelease"));
+    }
+
+    /** The typed layer's top-level classes, one per source file. */
+    static java.util.Set<String> apiClasses() {
+        java.util.Set<String> names = new java.util.TreeSet<String>();
+        File[] sources = new File(property("trovask.apiSources")).listFiles();
+        if (sources == null) throw new IllegalStateException("no layer sources in " + property("trovask.apiSources"));
+        for (File f : sources)
+            if (f.getName().endsWith(".java")) names.add(f.getName().substring(0, f.getName().length() - 5));
+        return names;
+    }
+
+    /** The classes that old VMs load: the natives, their codes and the loader. */
+    static final String[] NATIVE_CLASSES = { "AppUtilsMSVM", "NativeLoader", "ResultCodes" };
+
     static final String[] BUILDS = { "trovaskSN", "trovaskMS", "trovaskM2" };
 
     /** What the jar ships: architecture (as os.arch names it) and build. */

@@ -1,0 +1,113 @@
+package COM.vardlow.trovask;
+
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+import java.util.Objects;
+import java.util.Optional;
+
+/**
+ * The programs of file types: the one that opens a type or a document, and
+ * the verbs through which the shell runs a program.
+ *
+ * <pre>{@code
+ * Optional<String> editor = Programs.forExtension(".ini");
+ * Optional<String> viewer = Programs.forDocument(Paths.get("C:\\Data\\report.txt"));
+ * List<Verb> verbs = Programs.verbs(Paths.get(editor.get()));
+ * }</pre>
+ */
+public final class Programs {
+    private Programs() {}
+
+    /**
+     * The program that opens files of a type. The system is asked about an empty file of
+     * that type made (and deleted again) in the VM's temporary directory
+     * ({@code java.io.tmpdir}); failing that, the type's open command in the registry names it.
+     *
+     * @param extension the extension, with or without its dot: ".ini" or "ini"
+     * @return the program's full path; empty when the type has no program, or the program
+     *         named does not exist
+     * @throws TrovaskException with {@link ResultCodes#ERR_TEMP_FILE} when no file can be made in
+     *         the temporary directory, or when the library refuses the extension
+     */
+    public static Optional<String> forExtension(String extension) throws TrovaskException {
+        Objects.requireNonNull(extension, "extension");
+        String dotted = extension.startsWith(".") ? extension : "." + extension;
+        String temp = WinPaths.temporaryDirectory();
+        int[] count = new int[1];
+        String[] apps = new String[1];
+        int code = AppUtilsMSVM.nativeFindAppsByExtension(dotted, temp, 1, 0, count, apps);
+        if (code == ResultCodes.ERR_NO_APPLICATION || code == ResultCodes.ERR_NO_ASSOCIATION
+            || code == ResultCodes.ERR_ASSOCIATED_APP_MISSING)
+            return Optional.empty();
+        Failures.check(code, "the program for", "extension", dotted, "temporary directory", temp);
+        return Optional.of(apps[0]);
+    }
+
+    /**
+     * The program that the system runs to open an existing document.
+     *
+     * @param document the document
+     * @return the program's full path; empty when no program handles it, or the document or
+     *         the program does not exist
+     * @throws TrovaskException when the library refuses the path
+     */
+    public static Optional<String> forDocument(Path document) throws TrovaskException {
+        return forDocument(WinPaths.of(document));
+    }
+
+    /**
+     * The program that opens a document, as {@link #forDocument(Path)}.
+     *
+     * @param document the document, as a Win32 path
+     * @return the program's full path, or empty
+     * @throws TrovaskException when the library refuses the path
+     */
+    public static Optional<String> forDocument(String document) throws TrovaskException {
+        Objects.requireNonNull(document, "document");
+        int[] count = new int[1];
+        String[] apps = new String[1];
+        int code = AppUtilsMSVM.nativeFindAppsByName(document, 1, 0, count, apps);
+        if (code == ResultCodes.ERR_NO_APPLICATION) return Optional.empty();
+        Failures.check(code, "the program for", "document", document);
+        return Optional.of(apps[0]);
+    }
+
+    /**
+     * Every verb of every registered file type whose command runs the program, in registry
+     * order, whole: the library reports at most as many as it is given room for, so the
+     * layer asks again with more room until the list is shorter than the room. The whole
+     * of {@code HKEY_CLASSES_ROOT} is read on every call.
+     *
+     * @param program the program file
+     * @return an unmodifiable list, empty when no type runs the program
+     * @throws TrovaskException with {@link ResultCodes#ERR_SHORT_PATH} when the program does not
+     *         exist, or when the library refuses the path
+     */
+    public static List<Verb> verbs(Path program) throws TrovaskException {
+        return verbs(WinPaths.of(program));
+    }
+
+    /**
+     * The verbs that run a program, as {@link #verbs(Path)}.
+     *
+     * @param program the program file, as a Win32 path
+     * @return an unmodifiable list
+     * @throws TrovaskException as {@link #verbs(Path)}
+     */
+    public static List<Verb> verbs(String program) throws TrovaskException {
+        Objects.requireNonNull(program, "program");
+        int[] count = new int[1];
+        for (int room = 64;; room *= 4) {
+            String[] found = new String[4 * room];
+            Failures.check(AppUtilsMSVM.nativeFindVerbs(program, "", room, count, found), "the verbs of", "program",
+                           program);
+            if (count[0] == room) continue;
+            List<Verb> verbs = new ArrayList<>(count[0]);
+            for (int i = 0; i < count[0]; ++i)
+                verbs.add(new Verb(found[4 * i], found[4 * i + 1], found[4 * i + 2], found[4 * i + 3]));
+            return Collections.unmodifiableList(verbs);
+        }
+    }
+}

@@ -1,0 +1,82 @@
+package COM.vardlow.trovask;
+
+import java.nio.file.Path;
+import java.util.Objects;
+import java.util.Optional;
+
+/**
+ * Shell links: small files through which the shell refers to another file,
+ * directory or volume.
+ *
+ * <pre>{@code
+ * ShellLinks.create(Paths.get("C:\\Data\\report.txt"), Paths.get("C:\\Users\\ann\\Desktop\\report.lnk"));
+ * String target = ShellLinks.resolve(Paths.get("C:\\Users\\ann\\Desktop\\report.lnk")).orElse("(no path)");
+ * }</pre>
+ *
+ * <p>Each call enters a single-threaded COM apartment on the calling thread
+ * and leaves it again, so any thread that is in no apartment or in a
+ * single-threaded one suits, plain Java threads among them; on a thread of a
+ * multithreaded apartment every call fails with
+ * {@link ResultCodes#ERR_OPERATION_FAILED}. Resolving may show the shell's
+ * own dialog while it searches for a moved target, blocking the thread
+ * until the user answers.
+ */
+public final class ShellLinks {
+    private ShellLinks() {}
+
+    /**
+     * The target of a link, as the shell resolves it, in short (8.3) form.
+     *
+     * @param link the link file
+     * @return the target's path; empty when the link refers to something without a
+     *         file-system path
+     * @throws TrovaskException with {@link ResultCodes#ERR_OPERATION_FAILED} when the file does
+     *         not exist, is no link, cannot be resolved, its path is longer than 259 UTF-16
+     *         units, or COM cannot start on this thread
+     */
+    public static Optional<String> resolve(Path link) throws TrovaskException {
+        return resolve(WinPaths.of(link));
+    }
+
+    /**
+     * The target of a link, as {@link #resolve(Path)}.
+     *
+     * @param link the link file, as a Win32 path
+     * @return the target's path, or empty
+     * @throws TrovaskException as {@link #resolve(Path)}
+     */
+    public static Optional<String> resolve(String link) throws TrovaskException {
+        Objects.requireNonNull(link, "link");
+        String[] target = new String[1];
+        Failures.check(AppUtilsMSVM.nativeResolveLinkFile(link, target, 0), "resolving the shell link", "link", link);
+        return target[0].isEmpty() ? Optional.empty() : Optional.of(target[0]);
+    }
+
+    /**
+     * Writes a link file that refers to a file, a directory or a volume's root. An existing
+     * link file is replaced.
+     *
+     * @param target what the link refers to
+     * @param link the link file to write, as a rule ending in ".lnk"
+     * @throws TrovaskException with {@link ResultCodes#ERR_OPERATION_FAILED} when the link cannot
+     *         be saved (its folder does not exist, its path is longer than 259 UTF-16 units) or
+     *         COM cannot start on this thread
+     */
+    public static void create(Path target, Path link) throws TrovaskException {
+        create(WinPaths.of(target), WinPaths.of(link));
+    }
+
+    /**
+     * Writes a link file, as {@link #create(Path, Path)}.
+     *
+     * @param target what the link refers to, as a Win32 path
+     * @param link the link file to write, as a Win32 path
+     * @throws TrovaskException as {@link #create(Path, Path)}
+     */
+    public static void create(String target, String link) throws TrovaskException {
+        Objects.requireNonNull(target, "target");
+        Objects.requireNonNull(link, "link");
+        Failures.check(AppUtilsMSVM.nativeCreateFileAlias(target, link, 0), "creating the shell link", "target",
+                       target, "link", link);
+    }
+}

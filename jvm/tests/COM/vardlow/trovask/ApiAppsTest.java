@@ -1,0 +1,202 @@
+package COM.vardlow.trovask;
+
+import static COM.vardlow.trovask.rig.Rig.awaitLines;
+import static COM.vardlow.trovask.rig.Rig.deleteClassesKey;
+import static COM.vardlow.trovask.rig.Rig.setClassesValue;
+import static COM.vardlow.trovask.rig.Rig.win;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotNull;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import COM.vardlow.trovask.rig.Rig;
+import java.net.URI;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.time.Duration;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.List;
+import java.util.Locale;
+import java.util.Optional;
+import java.util.concurrent.ThreadLocalRandom;
+import org.junit.After;
+import org.junit.Before;
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+/**
+ * Programs, verbs, the launcher, launched programs and the browser through
+ * the typed layer, against a file type and a URL scheme the test registers
+ * and the fixture programs.
+ */
+public class ApiAppsTest {
+    @Rule public TemporaryFolder scratch = new TemporaryFolder();
+
+    private final String tag = "trvkapi" + Integer.toHexString(ThreadLocalRandom.current().nextInt());
+    private final String ext = "." + tag, fileClass = "trovask.api." + tag, scheme = tag + "scheme";
+    private final String recorder = win(Rig.bin("arg_recorder.exe"));
+    private Path record;
+
+    @Before
+    public void register() throws Exception {
+        record = scratch.getRoot().toPath().resolve("record.txt");
+        setClassesValue(ext, fileClass);
+        setClassesValue(fileClass + "\\shell\\open\\command", "\"" + recorder + "\" \"%1\"");
+        setClassesValue(fileClass + "\\shell\\print\\command", "\"" + recorder + "\" %1 /p");
+        setClassesValue(scheme, "URL:trovask api test");
+        setClassesValue(scheme + "\\shell\\open\\command", "\"" + recorder + "\" \"" + win(record) + "\" \"%1\"");
+    }
+
+    @After
+    public void unregister() throws Exception {
+        deleteClassesKey(ext);
+        deleteClassesKey(fileClass);
+        deleteClassesKey(scheme);
+    }
+
+    private static String lower(String s) {
+        return s.toLowerCase(Locale.ROOT);
+    }
+
+    @Test
+    public void theProgramOfATypeAndOfADocument() throws Exception {
+        assertEquals(lower(recorder), lower(Programs.forExtension(ext).get()));
+        assertEquals("without its dot", lower(recorder), lower(Programs.forExtension(tag).get()));
+        assertEquals(Optional.empty(), Programs.forExtension(ext + "none"));
+        Path document = Files.write(scratch.getRoot().toPath().resolve("my document" + ext), new byte[1]);
+        assertEquals(lower(recorder), lower(Programs.forDocument(document).get()));
+        assertEquals(Optional.empty(), Programs.forDocument(scratch.getRoot().toPath().resolve("missing" + ext)));
+    }
+
+    /** The list is whole however many verbs the registry holds (more than the layer's first room of 64). */
+    @Test
+    public void theVerbsOfAProgramWhole() throws Exception {
+        // One import adds the extensions and one removes them: reg.exe per key would take half a minute.
+        StringBuilder add = new StringBuilder("REGEDIT4\r\n"), remove = new StringBuilder("REGEDIT4\r\n");
+        for (int i = 0; i < 70; ++i) {
+            add.append("\r\n[HKEY_CLASSES_ROOT\\").append(ext).append('v').append(i).append("]\r\n@=\"")
+                .append(fileClass).append("\"\r\n");
+            remove.append("\r\n[-HKEY_CLASSES_ROOT\\").append(ext).append('v').append(i).append("]\r\n");
+        }
+        Path adding = Files.write(scratch.getRoot().toPath().resolve("add.reg"), add.toString().getBytes("US-ASCII"));
+        Path removing = Files.write(scratch.getRoot().toPath().resolve("remove.reg"),
+                                    remove.toString().getBytes("US-ASCII"));
+        Rig.reg("import", win(adding));
+        try {
+            List<String> ours = new ArrayList<>();
+            for (Verb v : Programs.verbs(Rig.bin("arg_recorder.exe")))
+                if (v.fileClass().equals(fileClass)) ours.add(v.extension() + " " + v.verb());
+            assertEquals(2 * 71, ours.size());
+            assertTrue(ours.contains(ext + " open") && ours.contains(ext + "v69 print"));
+        } finally {
+            Rig.reg("import", win(removing));
+        }
+        try {
+            Programs.verbs(scratch.getRoot().toPath().resolve("missing.exe"));
+            fail("verbs of no program");
+        } catch (TrovaskException e) {
+            assertEquals(ResultCodes.ERR_SHORT_PATH, e.code());
+        }
+    }
+
+    private List<String> launchRecorder(Launcher launcher) throws Exception {
+        App app = launcher.start();
+        List<String> lines = awaitLines(record);
+        assertNotNull("the program wrote no record", lines);
+        assertEquals(app.processId(), Integer.parseInt(lines.get(0)));
+        Files.delete(record);
+        return lines;
+    }
+
+    /** Every placeholder is quoted, bare or not; documents beyond them are added, quoted. */
+    @Test
+    public void documentsWithSpacesArriveAsOneArgumentEach() throws Exception {
+        String words = "two words.txt";
+        String line = launchRecorder(new Launcher(Rig.bin("arg_recorder.exe"))
+                                         .template("\"arg_recorder.exe\" %1 /x %2")
+                                         .documents(win(record), words, "third one")).get(2);
+        assertTrue(line, line.endsWith(" \"" + win(record) + "\" /x \"" + words + "\" \"third one\""));
+
+        line = launchRecorder(new Launcher(recorder).documents(Arrays.asList(win(record), "C:\\a dir\\"))).get(2);
+        assertTrue("a trailing backslash is doubled: " + line,
+                   line.endsWith(" \"" + win(record) + "\" \"C:\\a dir\\\\\""));
+
+        Verb print = null;
+        for (Verb v : Programs.verbs(recorder))
+            if (v.extension().equals(ext) && v.verb().equals("print")) print = v;
+        line = launchRecorder(new Launcher(recorder).verb(print).documents(win(record))).get(2);
+        assertTrue(line, line.endsWith(" \"" + win(record) + "\" /p"));
+    }
+
+    @Test
+    public void refusedArgumentsAreNamed() throws Exception {
+        Object[][] cases = {
+            {Arrays.asList("fine", "say \"hi\""), "documents[1]"},
+            {Arrays.asList("fine", String.join("", Collections.nCopies(300, "x")),
+                           String.join("", Collections.nCopies(300, "y"))), "documents[2]"},
+            {Collections.singletonList(String.join("", Collections.nCopies(600, "z"))), "documents[0]"},
+        };
+        for (Object[] c : cases) {
+            @SuppressWarnings("unchecked")
+            List<String> documents = (List<String>) c[0];
+            try {
+                new Launcher(recorder).template("\"x.exe\" %1 %2 %3").documents(documents).start();
+                fail("started with " + documents);
+            } catch (TrovaskException e) {
+                assertEquals(e.getMessage(), ResultCodes.ERR_BAD_ARGUMENT, e.code());
+                assertEquals(e.getMessage(), Optional.of((String) c[1]), e.argument());
+            }
+        }
+        try {
+            new Launcher(recorder).template("no program here %1").documents("a").start();
+            fail("started without a program in the template");
+        } catch (TrovaskException e) {
+            assertEquals(ResultCodes.ERR_TEMPLATE_NO_EXE, e.code());
+        }
+        try {
+            new Launcher(scratch.getRoot().toPath().resolve("missing.exe")).start();
+            fail("started nothing");
+        } catch (TrovaskException e) {
+            assertEquals(ResultCodes.ERR_CREATE_PROCESS, e.code());
+        }
+        Thread.sleep(200);
+        assertFalse("nothing ran", Files.exists(record));
+    }
+
+    @Test
+    public void aLaunchedProgramIsMovedAndQuit() throws Exception {
+        App app = new Launcher(Rig.bin("gui_app.exe")).documents("a document.txt").start();
+        assertTrue("no window", app.awaitWindow(Duration.ofSeconds(20)));
+        assertTrue(app.isRunning());
+        app.toFront();
+        app.toBack();
+        app.minimise();
+        app.maximise();
+        for (MoveAction action : MoveAction.values()) app.move(action);
+        app.quit();
+        for (long end = System.nanoTime() + 20_000_000_000L; app.isRunning() && System.nanoTime() < end;)
+            Thread.sleep(20);
+        assertFalse("still running", app.isRunning());
+        try {
+            app.toFront();
+            fail("moved a program that ended");
+        } catch (TrovaskException e) {
+            assertEquals(ResultCodes.ERR_NO_MAIN_WINDOW, e.code());
+            assertEquals(Optional.empty(), e.argument());
+        }
+        assertFalse("no window any more", app.awaitWindow(Duration.ofMillis(100)));
+    }
+
+    @Test
+    public void theBrowserGetsTheUri() throws Exception {
+        URI uri = URI.create(scheme + ":/the%20page?x=1");
+        Browser.browse(uri);
+        List<String> lines = awaitLines(record);
+        assertNotNull("the scheme's program did not run", lines);
+        assertTrue(lines.get(2), lines.get(2).endsWith(" \"" + uri + "\""));
+    }
+}

@@ -1,0 +1,201 @@
+package COM.vardlow.trovask;
+
+import static COM.vardlow.trovask.rig.Rig.win;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotEquals;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import COM.vardlow.trovask.rig.Rig;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
+import java.time.Instant;
+import java.util.ArrayList;
+import java.util.EnumSet;
+import java.util.List;
+import java.util.Optional;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.atomic.AtomicInteger;
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+/** File records, volumes, shell links and version strings through the typed layer, in the real VM. */
+public class ApiFilesTest {
+    @Rule public TemporaryFolder scratch = new TemporaryFolder();
+
+    private interface Call {
+        void run() throws Exception;
+    }
+
+    private static TrovaskException expectFailure(int code, Call call) throws Exception {
+        try {
+            call.run();
+        } catch (TrovaskException e) {
+            assertEquals(e.getMessage(), ResultCodes.name(code), e.codeName());
+            assertEquals(code, e.code());
+            assertEquals(ResultCodes.meaning(code), e.description());
+            return e;
+        }
+        fail("no " + ResultCodes.name(code));
+        return null;
+    }
+
+    @Test
+    public void fileRecordsOfProgramsDirectoriesAndDocuments() throws Exception {
+        Path dir = scratch.getRoot().toPath();
+        byte[] dosHeader = new byte[64];
+        dosHeader[0] = 'M';
+        dosHeader[1] = 'Z';
+        Path dos = Files.write(dir.resolve("old tool.EXE"), dosHeader);
+        Files.setLastModifiedTime(dos, FileTime.from(Instant.parse("2020-11-12T13:14:15Z")));
+        FileInfo info = FileInfo.read(dos);
+        assertTrue(info.isProgram());
+        assertFalse(info.isDirectory() || info.isHidden());
+        assertEquals(Optional.of(ExecutableType.MS_DOS), info.executableType());
+        // Two-second steps: 15 s comes back as 14 s.
+        assertEquals(Optional.of(Instant.parse("2020-11-12T13:14:14Z")), info.lastModifiedTime());
+        assertEquals(info.lastModifiedTime(), info.time(FileTimeKind.LAST_MODIFIED));
+        assertTrue(info.creationTime().isPresent() && info.lastAccessTime().isPresent());
+        assertEquals(info, FileInfo.read(win(dos)));
+
+        Path hiddenDir = Files.createDirectory(dir.resolve(".folder.exe"));
+        FileInfo folder = FileInfo.read(hiddenDir);
+        assertEquals(EnumSet.of(FileAttribute.DIRECTORY, FileAttribute.HIDDEN), folder.attributes());
+        assertFalse(folder.isProgram());
+        assertFalse("a directory cannot be opened for its times", folder.lastModifiedTime().isPresent());
+
+        Path text = Files.write(dir.resolve("notes.txt"), new byte[1]);
+        Files.setLastModifiedTime(text, FileTime.from(Instant.parse("1979-06-01T00:00:00Z")));
+        FileInfo notes = FileInfo.read(text);
+        assertEquals(Optional.empty(), notes.executableType());
+        assertEquals("before 1980", Optional.empty(), notes.lastModifiedTime());
+
+        assertEquals(Optional.of(ExecutableType.WINDOWS_32),
+                     FileInfo.read("C:\\windows\\system32\\notepad.exe").executableType());
+
+        TrovaskException e = expectFailure(ResultCodes.ERR_FILE_ATTRIBUTES, () -> FileInfo.read(dir.resolve("gone")));
+        assertEquals("only a refusal names its argument", Optional.empty(), e.argument());
+        assertTrue(e.getMessage(), e.getMessage().contains(win(dir.resolve("gone"))));
+    }
+
+    @Test
+    public void volumesWithTheirRecords() throws Exception {
+        List<Volume> volumes = Volume.list();
+        List<String> roots = new ArrayList<>();
+        for (Volume v : volumes) roots.add(v.root());
+        assertTrue(roots.toString(), roots.contains("C:\\") && roots.contains("Z:\\"));
+        Volume c = volumes.get(roots.indexOf("C:\\"));
+        assertTrue(c.isReady());
+        assertEquals("NTFS", c.fileSystem());
+        assertTrue(c.flags().contains(VolumeFlag.FIXED));
+        assertFalse(c.flags().contains(VolumeFlag.REMOTE));
+        assertTrue(c.totalBytes() > 0 && c.freeBytes() >= 0 && c.freeBytes() <= c.totalBytes());
+        assertTrue(c.maxComponentLength() > 0);
+        assertTrue(c.displayName(), c.displayName().contains("(C:)"));
+        assertEquals(c.root(), Volume.read("C:\\").root());
+
+        String unused = null;
+        for (char letter = 'Q'; unused == null; ++letter)
+            if (!roots.contains(letter + ":\\")) unused = letter + ":\\";
+        final String noDrive = unused;
+        TrovaskException e = expectFailure(ResultCodes.ERR_NO_DRIVE, () -> Volume.read(noDrive));
+        assertTrue(e.getMessage(), e.getMessage().contains(noDrive));
+    }
+
+    @Test
+    public void linksMadeAndResolvedOnPathsAndStrings() throws Exception {
+        Path dir = Files.createDirectory(scratch.getRoot().toPath().resolve("a long directory name"));
+        Path target = Files.write(dir.resolve("target document.txt"), new byte[1]);
+        Path link = dir.resolve("doc.lnk");
+        ShellLinks.create(target, link);
+        String resolved = ShellLinks.resolve(link).get();
+        assertEquals(resolved, ShellLinks.resolve(win(link)).get());
+        // The short form names the same file.
+        try (DirectorySearch search = DirectorySearch.open(resolved)) {
+            assertEquals("target document.txt", search.iterator().next().name());
+        }
+
+        Path notALink = Files.write(dir.resolve("plain.lnk"), "no link".getBytes("US-ASCII"));
+        TrovaskException e = expectFailure(ResultCodes.ERR_OPERATION_FAILED, () -> ShellLinks.resolve(notALink));
+        assertTrue(e.getMessage(), e.getMessage().contains("plain.lnk"));
+        expectFailure(ResultCodes.ERR_OPERATION_FAILED,
+                      () -> ShellLinks.create(target, dir.resolve("no such folder").resolve("x.lnk")));
+    }
+
+    @Test
+    public void versionStringsOfTheFixtureModule() throws Exception {
+        try (VersionInfo info = VersionInfo.open(Rig.bin("version_one.dll")).get()) {
+            assertEquals(Optional.of("Vardlow Fixtures"), info.get(VersionInfo.COMPANY_NAME));
+            assertEquals(Optional.of("1.2.3.4"), info.get(VersionInfo.FILE_VERSION));
+            assertEquals(Optional.of(""), info.get("Empty"));
+            assertEquals(Optional.empty(), info.get("Missing"));
+        }
+        assertEquals(Optional.empty(), VersionInfo.open(Rig.bin("missing.dll")));
+        assertEquals("a file without a resource", Optional.empty(), VersionInfo.open(Rig.bin("rig-java")));
+    }
+
+    /** A closed block is never queried or released again: every use throws. */
+    @Test
+    public void aClosedVersionInfoThrowsAndReleasesOnce() throws Exception {
+        VersionInfo info = VersionInfo.open(Rig.bin("version_one.dll")).get();
+        info.close();
+        info.close();
+        for (int i = 0; i < 3; ++i) {
+            try {
+                info.get(VersionInfo.FILE_VERSION);
+                fail("a closed block was queried");
+            } catch (IllegalStateException expected) {
+            }
+        }
+    }
+
+    /**
+     * Eight threads query one block while another closes it: each query
+     * either answers whole or throws, and none runs on a released block.
+     */
+    @Test
+    public void closingWhileOtherThreadsQueryIsSafe() throws Exception {
+        for (int round = 0; round < 20; ++round) {
+            VersionInfo info = VersionInfo.open(Rig.bin("version_one.dll")).get();
+            CountDownLatch started = new CountDownLatch(8);
+            AtomicInteger answered = new AtomicInteger(), refused = new AtomicInteger();
+            List<Thread> threads = new ArrayList<>();
+            List<Throwable> failures = java.util.Collections.synchronizedList(new ArrayList<>());
+            for (int t = 0; t < 8; ++t)
+                threads.add(new Thread(() -> {
+                    started.countDown();
+                    try {
+                        for (;;) {
+                            assertEquals(Optional.of("1.2.3.4"), info.get(VersionInfo.FILE_VERSION));
+                            answered.incrementAndGet();
+                        }
+                    } catch (IllegalStateException closed) {
+                        refused.incrementAndGet();
+                    } catch (Throwable other) {
+                        failures.add(other);
+                    }
+                }));
+            for (Thread t : threads) t.start();
+            started.await();
+            Thread.sleep(round % 4);
+            info.close();
+            for (Thread t : threads) t.join(20_000);
+            assertEquals(failures.toString(), 0, failures.size());
+            assertEquals(8, refused.get());
+        }
+    }
+
+    @Test
+    public void versionInfosNeverClosedAreReleasedWhenCollected() throws Exception {
+        int before = NativeHandle.live();
+        for (int i = 0; i < 200; ++i) assertNotEquals(Optional.empty(), VersionInfo.open(Rig.bin("version_one.dll")));
+        for (long end = System.nanoTime() + 20_000_000_000L; NativeHandle.live() > before && System.nanoTime() < end;) {
+            System.gc();
+            Thread.sleep(50);
+        }
+        assertTrue("blocks still held: " + NativeHandle.live(), NativeHandle.live() <= before);
+    }
+}
