@@ -18,11 +18,6 @@ import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
-import java.util.concurrent.CyclicBarrier;
-import java.util.concurrent.ExecutorService;
-import java.util.concurrent.Executors;
-import java.util.concurrent.Future;
-import java.util.concurrent.TimeUnit;
 import org.junit.Before;
 import org.junit.Rule;
 import org.junit.Test;
@@ -156,35 +151,24 @@ public class HandleIdsTest {
         List<String> dirs = new ArrayList<>();
         for (int t = 0; t < threads; ++t) dirs.add(directory("t" + t, 3 + t));
         ConcurrentHashMap<Integer, Integer> held = new ConcurrentHashMap<>();
-        CyclicBarrier start = new CyclicBarrier(threads);
-        ExecutorService pool = Executors.newFixedThreadPool(threads);
-        List<Future<?>> results = new ArrayList<>();
-        for (int t = 0; t < threads; ++t) {
-            final int id = t;
-            results.add(pool.submit(() -> {
-                start.await();
-                int[] attributes = new int[1];
-                String[] name = new String[1];
-                for (int round = 0; round < 300; ++round) {
-                    int search = openSearch(dirs.get(id));
-                    assertAnId(search);
-                    assertNull("id " + search + " held by two threads", held.putIfAbsent(search, id));
-                    int entries = 1, rc;
-                    while ((rc = AppUtilsMSVM.nativeFindNextFile(search, attributes, name)) == OK) {
-                        ++entries;
-                        assertTrue(name[0], name[0].startsWith("t" + id + "-") || name[0].startsWith("."));
-                    }
-                    assertCode(ERR_NO_MORE_FILES, rc);
-                    assertEquals(2 + 3 + id, entries);
-                    held.remove(search);
-                    assertCode(OK, AppUtilsMSVM.nativeFindClose(search));
-                    if (round % 3 == 0) assertNotASearch(search); // closed twice, while others open theirs
+        Rig.atOnce(threads, id -> {
+            int[] attributes = new int[1];
+            String[] name = new String[1];
+            for (int round = 0; round < 300; ++round) {
+                int search = openSearch(dirs.get(id));
+                assertAnId(search);
+                assertNull("id " + search + " held by two threads", held.putIfAbsent(search, id));
+                int entries = 1, rc;
+                while ((rc = AppUtilsMSVM.nativeFindNextFile(search, attributes, name)) == OK) {
+                    ++entries;
+                    assertTrue(name[0], name[0].startsWith("t" + id + "-") || name[0].startsWith("."));
                 }
-                return null;
-            }));
-        }
-        pool.shutdown();
-        assertTrue("threads finished", pool.awaitTermination(120, TimeUnit.SECONDS));
-        for (Future<?> f : results) f.get(); // rethrows a thread's failure
+                assertCode(ERR_NO_MORE_FILES, rc);
+                assertEquals(2 + 3 + id, entries);
+                held.remove(search);
+                assertCode(OK, AppUtilsMSVM.nativeFindClose(search));
+                if (round % 3 == 0) assertNotASearch(search); // closed twice, while others open theirs
+            }
+        });
     }
 }
