@@ -75,9 +75,19 @@ int main()
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, writable, nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                        &process)) {
-        std::fprintf(stderr, "above4gb: cannot start %ls (error %lu)\n", command, GetLastError());
+    // Under load Wine now and then fails a start with ERROR_INTERNAL_ERROR;
+    // a second attempt starts the program.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt) Sleep(200);
+        started = CreateProcessW(nullptr, writable, nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                                 &startup, &process);
+        error = started ? 0 : GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
+    }
+    if (!started) {
+        std::fprintf(stderr, "above4gb: cannot start %ls (error %lu)\n", command, error);
         return 2;
     }
     reserveLowRanges(process.hProcess, GetEnvironmentVariableA("TROVASK_ABOVE4GB_VERBOSE", nullptr, 0) != 0);

@@ -55,12 +55,15 @@ void releaseRetired(const HandleEntry& retired)
 
 }  // namespace
 
-HandleTable& libraryHandles()
-{
-    // Never destroyed: a thread may still end a use while the process exits.
-    static HandleTable* table = new HandleTable;
-    return *table;
-}
+namespace {
+// Made when the library loads, never destroyed: a thread may still end a
+// use while the process exits. Not a function-local static: the 64-bit C++
+// runtime makes two kernel objects for the first guarded static of a
+// process, which would show as handles a native call left behind.
+HandleTable* const gLibraryHandles = new HandleTable;
+}  // namespace
+
+HandleTable& libraryHandles() { return *gLibraryHandles; }
 
 int32_t addHandle(HandleTable& table, HandleKind kind, void* object, HandleRelease release)
 {
