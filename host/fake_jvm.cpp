@@ -6,6 +6,47 @@
 #include <utility>
 
 namespace host {
+
+std::string modifiedUtf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t w : text) {
+        unsigned u = static_cast<unsigned short>(w);
+        if (u != 0 && u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 + (u >> 6));
+            out += static_cast<char>(0x80 + (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 + (u >> 12));
+            out += static_cast<char>(0x80 + ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 + (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::optional<std::wstring> fromModifiedUtf8(const std::string& bytes)
+{
+    std::wstring out;
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        size_t extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
+        if (b == 0 || extra == 3 || i + extra >= bytes.size() + (extra == 0)) return std::nullopt;
+        unsigned u = extra == 0 ? b : extra == 1 ? (b & 0x1F) : (b & 0x0F);
+        for (size_t k = 1; k <= extra; ++k) {
+            unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c >> 6) != 2) return std::nullopt;
+            u = (u << 6) | (c & 0x3F);
+        }
+        // The shortest form only, but U+0000 as two bytes.
+        if ((extra == 1 && u < 0x80 && u != 0) || (extra == 2 && u < 0x800)) return std::nullopt;
+        out += static_cast<wchar_t>(u);
+        i += 1 + extra;
+    }
+    return out;
+}
+
 namespace {
 
 // Every slot the library must never call aborts, naming its index.
@@ -53,6 +94,8 @@ jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf)
     if (!vm->pendingException.empty()) vm->violation("NewStringUTF with an exception pending");
     if (!utf) { vm->violation("NewStringUTF of null"); return nullptr; }
     if (vm->failNextNewString) { vm->failNextNewString = false; return nullptr; }
+    // A VM reads other bytes as other characters: Java would get wrong text.
+    if (!fromModifiedUtf8(utf)) vm->violation("NewStringUTF of bytes that are not modified UTF-8");
     return vm->newString(utf);
 }
 

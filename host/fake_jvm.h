@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ private:
     std::deque<std::unique_ptr<JavaObject>> heap_;
     JavaObject* allocate(JavaObject::Kind kind);
 };
+
+// Java's modified UTF-8, the form a VM's UTF functions use, for the UTF-16
+// text of a string: every unit of 0x80 and above (and U+0000) as two or
+// three bytes, each surrogate on its own.
+std::string modifiedUtf8(const std::wstring& text);
+// The UTF-16 text of modified UTF-8; nullopt when the bytes are not that
+// form (what a VM's NewStringUTF would read as other characters).
+std::optional<std::wstring> fromModifiedUtf8(const std::string& bytes);
 
 inline FakeJvm* vmOf(JNIEnv* env) { return reinterpret_cast<FakeJvm*>(env); }
 

@@ -7,6 +7,7 @@
 
 #include "core/result_codes.h"
 #include "support/builds.h"
+#include "support/text.h"
 #include "support/gui_fixture.h"
 #include "support/refusals.h"
 
@@ -103,11 +104,19 @@ TEST_P(FindFileTest, NoMatchLeavesOutputsAsTheyWere)
 {
     ScratchDir dir;
     for (const std::string& path : {dir.file("nothing*"), dir.file("missing\\*"), std::string(),
-                                    std::string(600, 'q'), std::string("C:\\\x80\xff\xfe")}) {
+                                    std::string(600, 'q')}) {
         Outputs o = outputs();
         EXPECT_CODE(errNoMatch, findFirst(path, o)) << path;
         EXPECT_TRUE(untouched(o)) << path;
     }
+    // A path beyond ASCII, in the form the build's VM gives (the code page's
+    // bytes 80 FF FE under RNI): no match where the code page carries it.
+    const std::wstring nonAscii = L"C:\\\u20ac\u00ff\u00fe";
+    Outputs o = outputs();
+    Ref handle = o.handle, attrs = o.attributes, name = o.name;
+    EXPECT_CODE(ansiOf(nonAscii) || !jni() ? errNoMatch : errBadArgument,
+                vm().call("nativeFindFirstFile", {javaText(vm(), nonAscii), handle, attrs, name}));
+    EXPECT_TRUE(untouched(o));
 }
 
 TEST_P(FindFileTest, NameOf259CharactersComesBackWhole)

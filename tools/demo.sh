@@ -29,6 +29,24 @@ run open-with .txt || true
 run open-with .ini
 run verbs 'C:\windows\system32\notepad.exe'
 run launch "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe" '"gui_app.exe" "%1" /x' 'a document.txt'
+# Names beyond ASCII, made on the Linux side: each listed name is queried
+# by the very name the walk gave, under a Western and a Japanese code page.
+# What a code page cannot carry is listed by its short name.
+names="$BUILD_DIR/demo/names"
+rm -rf "$names"; mkdir -p "$names/Ünïcödé dir"
+day=1
+for n in 'Résumé.txt' 'naïve café.txt' 'price €5.txt' '日本語.txt' 'a∕b.txt' 'Ā.txt' 'A.txt'; do
+  touch -d "2001-01-0$day 12:00:00 UTC" "$names/$n"; day=$((day + 1))
+done
+names_win="Z:${names//\//\\}"
+in_locale() {
+  local locale=$1; shift
+  echo; echo "\$ TROVASK_LOCALE=$locale trovask $*"
+  TROVASK_LOCALE=$locale "$TROVASK_ROOT/tools/wine-run" "$BUILD_DIR/bin/trovask.exe" "$@"
+}
+in_locale C.UTF-8 names "$names_win"
+in_locale C.UTF-8 --build trovaskMS names "$names_win"
+in_locale ja_JP.UTF-8 names "$names_win"
 # The x86-64 build, in the 64-bit prefix, with the tool's address space
 # below 4 GB taken first so that every pointer lies above 4 GB.
 run64() { echo; echo "\$ trovask (x86-64) $*"; "$TROVASK_ROOT/tools/wine-run-x64" "$X64_BUILD_DIR/bin/trovask.exe" "$@"; }

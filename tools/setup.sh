@@ -3,8 +3,9 @@
 # i686 cross compiler, 32-bit Wine, CMake, a JDK, JUnit 4, GoogleTest's sources
 # and stb's image writer (the demo's PNG files); for the real-VM rig, Wine's
 # 32-bit winegcc and gcc -m32 (the rig's i386 JVM itself is fetched into the
-# build tree by the build, never installed); for the x86-64 JNI build and its
-# tests, the mingw-w64 x86-64 cross compiler and 64-bit Wine (not
+# build tree by the build, never installed); glibc's locale sources, which the
+# code-page tests compile into the build tree; for the x86-64 JNI build and
+# its tests, the mingw-w64 x86-64 cross compiler and 64-bit Wine (not
 # wine64-tools: it would remove wine32-tools:i386).
 # Quick and silent when everything is there already.
 set -euo pipefail
@@ -23,6 +24,8 @@ dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
 dpkg -s wine64 >/dev/null 2>&1 || missing+=(wine64)
 dpkg -s wine32-tools:i386 >/dev/null 2>&1 || missing+=(wine32-tools:i386)
 dpkg -s gcc-multilib >/dev/null 2>&1 || missing+=(gcc-multilib)
+# localedef and the locale sources of the code-page tests.
+[ -f /usr/share/i18n/locales/ja_JP ] && command -v localedef >/dev/null || missing+=(locales)
 
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 

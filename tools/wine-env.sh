@@ -8,6 +8,14 @@ export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# TROVASK_LOCALE=ja_JP.UTF-8 runs a program under that locale: Wine takes its
+# ANSI code page from it (932 here), and maps file names to Linux correctly
+# only with the glibc locale, which the build compiles into its locale/.
+if [ -n "${TROVASK_LOCALE:-}" ]; then
+  if [ -d "$BUILD_DIR/locale/$TROVASK_LOCALE" ]; then export LOCPATH="$BUILD_DIR/locale"; fi
+  # (bash itself cannot take a locale from LOCPATH set in this same shell)
+  { export LANG="$TROVASK_LOCALE" LC_ALL="$TROVASK_LOCALE"; } 2>/dev/null
+fi
 WINE=wine
 
 # Switches to the x86-64 tree's environment: its own 64-bit prefix, run by

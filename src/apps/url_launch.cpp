@@ -9,6 +9,7 @@
 #include "apps/find_apps.h"
 #include "core/ascii.h"
 #include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/debug_output.h"
 #include "core/diagnostics.h"
 #include "core/registry.h"
@@ -41,6 +42,51 @@ void encodeQuotes(std::string_view url, char* out)
         }
     }
     out[n] = '\0';
+}
+
+// The URL as innerLaunchURL describes it: within kUrlBufferSize bytes.
+ResultCode encodeUrl(const wchar_t* url, char (&out)[kUrlBufferSize])
+{
+    // 2047 units take at most three bytes each in UTF-8.
+    char utf8[3 * (kUrlBufferSize - 1) + 1];
+    if (wideToUtf8(url, utf8, sizeof utf8) != errNone) return errBadArgument;
+    static const char kHex[] = "0123456789ABCDEF";
+    size_t n = 0;
+    for (size_t i = 0; utf8[i] != '\0';) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        size_t width = lead < 0x80 ? 1 : 3 * length;
+        if (n + width > sizeof out - 1) break;
+        for (size_t end = i + length; i < end; ++i) {
+            unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c < 0x80) {
+                out[n++] = static_cast<char>(c);
+                continue;
+            }
+            out[n++] = '%';
+            out[n++] = kHex[c >> 4];
+            out[n++] = kHex[c & 0xF];
+        }
+    }
+    out[n] = '\0';
+    return errNone;
+}
+
+bool isHexAtLeast8(char c) { return (c >= '8' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool isContinuationHex(char c) { return c == '8' || c == '9' || c == 'A' || c == 'B' || c == 'a' || c == 'b'; }
+
+// The longest prefix of an encoded URL of at most limit bytes that keeps
+// each character beyond ASCII whole: no %XX of a UTF-8 byte is split, and
+// no character loses some of its bytes. ASCII text is cut anywhere.
+size_t wholeEncodedPrefix(std::string_view url, size_t limit)
+{
+    if (url.size() <= limit) return url.size();
+    size_t n = limit;
+    if (n >= 1 && url[n - 1] == '%' && isHexAtLeast8(url[n])) n -= 1;
+    else if (n >= 2 && url[n - 2] == '%' && isHexAtLeast8(url[n - 1])) n -= 2;
+    // Back to the first byte of the character the cut falls in.
+    while (n >= 3 && n + 1 < url.size() && url[n] == '%' && isContinuationHex(url[n + 1])) n -= 3;
+    return n;
 }
 
 // Wine before 8.17 copies ShellExecute's file name, unchecked, behind the
@@ -167,7 +213,10 @@ ResultCode launchURLThroughShell(const char* url, const char*, int32_t showMode)
 ResultCode launchURLWithRegisteredCommand(const char* url, const char*, int32_t)
 {
     char shortUrl[kCommandUrlLength + 1];
-    boundedCopy(shortUrl, sizeof shortUrl, url);
+    std::string_view whole(url);
+    size_t length = wholeEncodedPrefix(whole, kCommandUrlLength);
+    whole.copy(shortUrl, length);
+    shortUrl[length] = '\0';
 
     bool launched = false;
     char command[kCommandBufferSize];
@@ -198,9 +247,11 @@ ResultCode launchURLWithRegisteredCommand(const char* url, const char*, int32_t)
     return launched ? errNone : errUrlCommand;
 }
 
-ResultCode iNativeLaunchURL(const char* url, const char* tempDir, int32_t showMode)
+ResultCode iNativeLaunchURL(const wchar_t* url, const char* tempDir, int32_t showMode)
 {
-    if (launchURLOverDDE(url, tempDir, showMode) == errNone) return errNone;
-    if (launchURLThroughShell(url, tempDir, showMode) == errNone) return errNone;
-    return launchURLWithRegisteredCommand(url, tempDir, showMode);
+    char encoded[kUrlBufferSize];
+    if (ResultCode rc = encodeUrl(url, encoded)) return rc;
+    if (launchURLOverDDE(encoded, tempDir, showMode) == errNone) return errNone;
+    if (launchURLThroughShell(encoded, tempDir, showMode) == errNone) return errNone;
+    return launchURLWithRegisteredCommand(encoded, tempDir, showMode);
 }

@@ -7,11 +7,19 @@
 
 #include "core/result_codes.h"
 
-// Each takes the URL (at most 2047 characters), the directory for the
-// browser look-up's temporary file and the show mode of the shell strategy.
+// The URL arrives as UTF-16 and leaves as ASCII: each character beyond
+// ASCII as its UTF-8 bytes written %XX (the standard mapping of an
+// internationalised address to a URI), so that no code page loses one and
+// every strategy sends the same address; an ASCII URL goes out unchanged.
+// Encoded, it is cut to at most 2047 bytes, never inside a character.
+// errBadArgument, with nothing started, for an unpaired surrogate.
 // The worker tries the three strategies below in this order and stops at
 // the first that succeeds.
-ResultCode iNativeLaunchURL(const char* url, const char* tempDir, int32_t showMode);
+ResultCode iNativeLaunchURL(const wchar_t* url, const char* tempDir, int32_t showMode);
+
+// Each strategy takes the encoded URL (at most 2047 characters), the
+// directory for the browser look-up's temporary file and the show mode of
+// the shell strategy.
 // A "WWW_OpenURL" request to a running browser's DDE service.
 ResultCode launchURLOverDDE(const char* url, const char* tempDir, int32_t showMode);
 // ShellExecuteA of the URL itself.

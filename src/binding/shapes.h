@@ -42,17 +42,17 @@ int32_t pathToOneInt(Abi& abi, String<Abi> path, Ints<Abi> out, OneIntWorker wor
 
 // The natives that take one path and give one string (link target, drive
 // display name): the worker's text, "" after a failure, goes to element 0
-// whatever the worker returned.
-typedef ResultCode (*OneStringWorker)(const char* path, char* text, size_t textSize);
-
-template <class Abi>
-int32_t pathToOneString(Abi& abi, String<Abi> path, Strings<Abi> out, OneStringWorker worker)
+// whatever the worker returned. The path comes as the worker takes it:
+// text of the code page, or UTF-16 (a link file's path).
+template <class Abi, typename Char>
+int32_t pathToOneString(Abi& abi, String<Abi> path, Strings<Abi> out,
+                        ResultCode (*worker)(const Char* path, char* text, size_t textSize))
 {
     if (!path) return errBadArgument;
     if (!abi.hasLength(out, 1)) return errBadArgument;
 
-    char buffer[kPathBufferSize];
-    if (ResultCode rc = abi.copyIn(path, buffer, sizeof buffer)) return rc;
+    Char buffer[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(path, buffer, kPathBufferSize)) return rc;
 
     char text[kPathBufferSize];
     ResultCode rc = worker(buffer, text, sizeof text);

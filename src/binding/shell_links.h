@@ -6,7 +6,7 @@
 namespace binding {
 
 // The two natives that write a link: two strings in, the worker's code out.
-typedef ResultCode (*AliasWorker)(const char* targetPath, const char* linkPath, int32_t reserved);
+typedef ResultCode (*AliasWorker)(const char* targetPath, const wchar_t* linkPath, int32_t reserved);
 
 template <class Abi>
 int32_t createAlias(Abi& abi, String<Abi> targetPath, String<Abi> linkPath, int32_t reserved, AliasWorker worker)
@@ -14,10 +14,11 @@ int32_t createAlias(Abi& abi, String<Abi> targetPath, String<Abi> linkPath, int3
     if (!targetPath) return errBadArgument;
     if (!linkPath) return errBadArgument;
 
+    // The target goes through the code page; the link's own path does not.
     char target[kPathBufferSize];
-    char link[kPathBufferSize];
+    wchar_t link[kPathBufferSize];
     if (ResultCode rc = abi.copyIn(targetPath, target, sizeof target)) return rc;
-    if (ResultCode rc = abi.copyIn(linkPath, link, sizeof link)) return rc;
+    if (ResultCode rc = abi.copyIn(linkPath, link, kPathBufferSize)) return rc;
     return worker(target, link, reserved);
 }
 

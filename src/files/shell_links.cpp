@@ -5,6 +5,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwchar>
+
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
 #include "core/diagnostics.h"
@@ -13,12 +15,15 @@
 namespace {
 constexpr HRESULT kLinkPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 
-// The link path as IPersistFile takes it. A path that does not fit MAX_PATH
-// UTF-16 units with its terminator is refused before COM is entered:
-// cutting it would load or overwrite another file.
-bool widenLinkPath(const char* linkPath, WCHAR (&wide)[MAX_PATH])
+// The link path (UTF-16 already) as IPersistFile takes it. A path that does
+// not fit MAX_PATH units with its terminator is refused before COM is
+// entered: cutting it would load or overwrite another file.
+bool copyLinkPath(const wchar_t* linkPath, WCHAR (&wide)[MAX_PATH])
 {
-    return MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, MAX_PATH) != 0;
+    size_t length = std::wcslen(linkPath);
+    if (length >= MAX_PATH) return false;
+    std::wmemcpy(wide, linkPath, length + 1);
+    return true;
 }
 
 // COM on the calling thread for the link call: true when it can be used. A
@@ -40,11 +45,11 @@ void shortenPath(char* path, size_t size)
 }
 }
 
-HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, size_t targetBufferSize)
+HRESULT resolveShellLink(HWND window, const wchar_t* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     targetBuffer[0] = '\0';
     WCHAR wide[MAX_PATH];
-    if (!widenLinkPath(linkPath, wide)) return kLinkPathTooLong;
+    if (!copyLinkPath(linkPath, wide)) return kLinkPathTooLong;
     // Declared before the interfaces, so the apartment is left after they are released.
     ComApartment apartment;
     if (!comReady(apartment)) return apartment.result();
@@ -69,10 +74,10 @@ HRESULT resolveShellLink(HWND window, const char* linkPath, char* targetBuffer, 
     return hr;
 }
 
-HRESULT createShellLink(const char* targetPath, const char* linkPath, const char* description)
+HRESULT createShellLink(const char* targetPath, const wchar_t* linkPath, const char* description)
 {
     WCHAR wide[MAX_PATH];
-    if (!widenLinkPath(linkPath, wide)) return kLinkPathTooLong;
+    if (!copyLinkPath(linkPath, wide)) return kLinkPathTooLong;
     ComApartment apartment;
     if (!comReady(apartment)) return apartment.result();
     ComPtr<IShellLinkA> link;
@@ -95,19 +100,19 @@ HRESULT createShellLink(const char* targetPath, const char* linkPath, const char
     return file->Save(wide, TRUE);
 }
 
-ResultCode iNativeResolveLinkFile(const char* linkPath, char* targetBuffer, size_t targetBufferSize)
+ResultCode iNativeResolveLinkFile(const wchar_t* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     HRESULT hr = resolveShellLink(GetDesktopWindow(), linkPath, targetBuffer, targetBufferSize);
     return FAILED(hr) ? errOperationFailed : errNone;
 }
 
-ResultCode iNativeCreateFileAlias(const char* targetPath, const char* linkPath, int32_t)
+ResultCode iNativeCreateFileAlias(const char* targetPath, const wchar_t* linkPath, int32_t)
 {
     return FAILED(createShellLink(targetPath, linkPath, "")) ? errOperationFailed : errNone;
 }
 
 // A volume's root is linked to exactly as any other path.
-ResultCode iNativeCreateVolumeAlias(const char* targetPath, const char* linkPath, int32_t reserved)
+ResultCode iNativeCreateVolumeAlias(const char* targetPath, const wchar_t* linkPath, int32_t reserved)
 {
     return iNativeCreateFileAlias(targetPath, linkPath, reserved);
 }

@@ -74,6 +74,12 @@ ExtensionClassOverride::~ExtensionClassOverride()
         RegDeleteTreeA(HKEY_CLASSES_ROOT, ext_.c_str());
 }
 
+LentHtmClass::LentHtmClass(const std::string& command)
+    : class_(uniqueName("trovask.htm.")), lent_(".htm", class_)
+{
+    keys_.set(class_ + "\\shell\\open\\command", command);
+}
+
 std::string recorderPath() { return host::exeDirectory() + "arg_recorder.exe"; }
 
 std::string recorderCommand(const std::string& recordFile, const std::string& tail)
@@ -111,15 +117,15 @@ void endProcess(HANDLE process)
 std::vector<std::string> splitArguments(const std::string& commandLine)
 {
     std::vector<std::string> out;
-    int wideLength = MultiByteToWideChar(CP_ACP, 0, commandLine.c_str(), -1, nullptr, 0);
+    int wideLength = MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, commandLine.c_str(), -1, &wide[0], wideLength);
+    MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, &wide[0], wideLength);
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(wide.c_str(), &argc);
     if (!argv) return out;
     for (int i = 0; i < argc; ++i) {
         char text[8192];
-        WideCharToMultiByte(CP_ACP, 0, argv[i], -1, text, sizeof text, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text, sizeof text, nullptr, nullptr);
         out.push_back(text);
     }
     LocalFree(argv);

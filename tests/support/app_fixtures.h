@@ -44,6 +44,17 @@ private:
     std::optional<std::string> original_;
 };
 
+// ".htm" lent, for one test, to a class of the test's own whose open
+// command is `command` (what the registry strategy of a URL launch runs),
+// and given back at the end.
+struct LentHtmClass {
+    explicit LentHtmClass(const std::string& command);
+private:
+    ClassesKeys keys_;  // removed after the extension is given back
+    std::string class_;
+    ExtensionClassOverride lent_;
+};
+
 // The recorder fixture's path, and the command of an association that runs
 // it, writing its record to recordFile, with `tail` after the record file
 // (e.g. "\"%1\"").
@@ -53,8 +64,8 @@ std::string recorderCommand(const std::string& recordFile, const std::string& ta
 struct RecordedRun {
     DWORD processId = 0;
     int showCommand = -1;
-    std::string commandLine;
-    std::vector<std::string> arguments;  // as the program's runtime splits them
+    std::string commandLine;             // UTF-8, as the program received it
+    std::vector<std::string> arguments;  // as the program's runtime splits them, UTF-8
 };
 
 // Waits (up to timeoutMillis) for the recorder to write recordFile, then for

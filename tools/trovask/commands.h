@@ -17,6 +17,9 @@ bool report(const char* native, int32_t code);
 int cmdVersion(host::Vm& vm, const Args& args);
 int cmdNatives(host::Vm& vm, const Args& args);
 int cmdLs(host::Vm& vm, const Args& args);
+// names DIR: every entry of DIR, then its attributes and last-write date
+// asked for by the name the walk gave; names print as UTF-8.
+int cmdNames(host::Vm& vm, const Args& args);
 
 // volumes.cpp
 int cmdVolumes(host::Vm& vm, const Args& args);

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "core/result_codes.h"
@@ -55,4 +57,60 @@ int cmdLs(host::Vm& vm, const Args& args)
     std::printf("%d entries; nativeFindNextFile ended with %s\n", entries, codeName(rc).c_str());
     report("nativeFindClose", vm.call("nativeFindClose", {search}));
     return rc == errNoMoreFiles ? 0 : 1;
+}
+
+namespace {
+// A string of this build's form, for a UTF-8 terminal.
+std::string printable(host::Vm& vm, const std::string& text)
+{
+    std::wstring wide;
+    if (vm.jni()) {
+        wide = host::fromModifiedUtf8(text).value_or(L"?");
+    } else {
+        wide.resize(text.size());
+        int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                    static_cast<int>(wide.size()));
+        wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    std::string out(wide.size() * 3, '\0');
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &out[0],
+                                static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+}
+
+int cmdNames(host::Vm& vm, const Args& args)
+{
+    if (args.size() != 1) { std::printf("usage: names DIR\n"); return 2; }
+    std::vector<std::string> names;
+    host::Ref handle = vm.intArray(1), attrs = vm.intArray(1), name = vm.stringArray(1);
+    int32_t rc = vm.call("nativeFindFirstFile", {vm.string(args[0] + "\\*"), handle, attrs, name});
+    if (!report("nativeFindFirstFile", rc)) return 1;
+    int32_t search = vm.intAt(handle, 0);
+    do {
+        names.push_back(vm.stringAt(name, 0).value_or(""));
+    } while (vm.call("nativeFindNextFile", {search, attrs, name}) == 0);
+    vm.call("nativeFindClose", {search});
+    std::printf("  %-8s %-22s %s\n", "attrs", "last write", "name as listed (then queried by it)");
+    int failed = 0;
+    for (const std::string& n : names) {
+        if (n == "." || n == "..") continue;
+        // The directory in Java's form is ASCII here, so the bytes concatenate.
+        host::Ref path = vm.string(args[0] + "\\" + n);
+        host::Ref attributes = vm.intArray(1), date = vm.intArray(6);
+        int32_t a = vm.call("nativeGetFileAttributes", {path, attributes});
+        int32_t d = vm.call("nativeGetFileDate", {1, path, date});
+        char when[32] = "-";
+        if (d == 0)
+            std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", vm.intAt(date, 0), vm.intAt(date, 1),
+                          vm.intAt(date, 2), vm.intAt(date, 3), vm.intAt(date, 4), vm.intAt(date, 5));
+        std::string attrText = a == 0 ? std::to_string(vm.intAt(attributes, 0)) : codeName(a);
+        bool directory = a == 0 && (vm.intAt(attributes, 0) & 2);
+        if (a != 0 || (d != 0 && !directory)) ++failed;
+        std::printf("  %-8s %-22s %s\n", attrText.c_str(), directory ? "(directory)" : d == 0 ? when : codeName(d).c_str(),
+                    printable(vm, n).c_str());
+    }
+    std::printf("%d could not be queried by their listed name\n", failed);
+    return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // trovask: a console tool that loads one build of the library and calls its
 // natives through the entry points a VM uses, printing what they answer.
 //   trovask [--build trovaskSN|trovaskMS|trovaskM2] COMMAND [ARGS...]
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +20,7 @@ const Command kCommands[] = {
     {"version", "version [PATH [NAME...]] RNIGetCompatibleVersion, or a file's version strings", cmdVersion},
     {"natives", "natives                 the natives the build exports", cmdNatives},
     {"ls", "ls PATTERN              walk a directory (wildcards in the last part)", cmdLs},
+    {"names", "names DIR               walk DIR and query each entry by the name the walk gave", cmdNames},
 
     // volumes
     {"volumes", "volumes [ROOT...]       every listed volume (or each ROOT): name, file system, flags, capacity", cmdVolumes},
@@ -38,6 +41,14 @@ const Command kCommands[] = {
     {"icon", "icon volume|file|ext PATH [--small] [--size WxH] --out FILE.png   the shell's icon as a PNG", cmdIcon},
     {"monitor", "monitor                 screen, work area and colour depth", cmdMonitor},
 };
+
+std::wstring wideOf(const std::string& ansi)
+{
+    std::wstring wide(ansi.size(), L'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return wide;
+}
 
 int usage()
 {
@@ -81,6 +92,9 @@ int main(int argc, char** argv)
         for (const std::string& b : host::buildNames()) known = known || b == build;
         if (!known) return usage();
         host::Vm vm(host::loadBuild(build));
+        // The arguments are the code page's text; a JNI VM hands over Java's.
+        if (vm.jni())
+            for (std::string& a : args) a = host::modifiedUtf8(wideOf(a));
         std::printf("[%s]\n", build.c_str());
         return c.run(vm, args);
     }

@@ -6,13 +6,16 @@
 //  - a VM that cannot supply a string's bytes or an array's elements, or
 //    make a string, answers null, and the operation gives errNoMemory;
 //  - stores rely on the argument checks for their bounds, as JNI does.
-// Every string crosses between Java and C here and nowhere else.
+// Every string crosses between Java and C here and nowhere else, converted
+// exactly between Java's text and the system's code page, or refused
+// (core/codepage.h).
 #include <jni.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/result_codes.h"
 
 struct Jni {
@@ -31,14 +34,19 @@ struct Jni {
     }
     int64_t length(jarray array) const { return env->GetArrayLength(array); }
 
-    // The string's text into buffer, cut to size bytes and terminated.
-    ResultCode copyIn(jstring string, char* buffer, size_t size) const
+    // The string's text into buffer, terminated: in the code page (char, at
+    // most size - 1 bytes of whole characters; errBadArgument, with nothing
+    // done, for a character the code page cannot carry), or as UTF-16
+    // (wchar_t, at most size - 1 units) for the workers whose text reaches
+    // the system in no code page (link paths, URLs).
+    template <typename Char>
+    ResultCode copyIn(jstring string, Char* buffer, size_t size) const
     {
         const char* utf = env->GetStringUTFChars(string, nullptr);
         if (!utf) return errNoMemory;
-        boundedCopy(buffer, size, utf);
+        ResultCode rc = fromJava(utf, buffer, size);
         env->ReleaseStringUTFChars(string, utf);
-        return errNone;
+        return rc;
     }
     // Element `index` (below the array's length) of a String[]; a null
     // element is an unusable argument, not a VM failure.
@@ -49,10 +57,13 @@ struct Jni {
         return copyIn(element, buffer, size);
     }
 
-    // A new Java string, for storing later with storeMadeString.
+    // A new Java string of text in the code page, for storing later with
+    // storeMadeString. Every text the workers give fits a path buffer.
     ResultCode makeString(const char* text, jstring* made) const
     {
-        *made = env->NewStringUTF(text);
+        char utf[javaSize(kPathBufferSize)];
+        ansiToJava(text, utf, sizeof utf);
+        *made = env->NewStringUTF(utf);
         return *made ? errNone : errNoMemory;
     }
     void storeMadeString(jobjectArray array, uint32_t index, jstring made) const
@@ -98,4 +109,8 @@ struct Jni {
         jint* elements_;
     };
     PinnedInts pin(jintArray array) const { return PinnedInts(env, array); }
+
+private:
+    static ResultCode fromJava(const char* utf, char* buffer, size_t size) { return javaToAnsi(utf, buffer, size); }
+    static ResultCode fromJava(const char* utf, wchar_t* buffer, size_t units) { return javaToWide(utf, buffer, units); }
 };

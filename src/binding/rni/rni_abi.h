@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "binding/rni/rni.h"
+#include "core/bounded_copy.h"
+#include "core/codepage.h"
 #include "core/result_codes.h"
 
 struct Rni {
@@ -34,6 +36,15 @@ struct Rni {
         javaString2CString(string, buffer, static_cast<int>(size));
         // Whatever the VM left there, the worker gets a terminated string.
         buffer[size - 1] = '\0';
+        return errNone;
+    }
+    // The same text as UTF-16, for the workers that take it: the VM's code
+    // page text read as the system reads it.
+    ResultCode copyIn(RniString* string, wchar_t* buffer, size_t units) const
+    {
+        char text[kUrlBufferSize];
+        copyIn(string, text, units < sizeof text ? units : sizeof text);
+        ansiToWide(text, buffer, units);
         return errNone;
     }
     ResultCode copyInElement(RniStringArray* array, uint32_t index, char* buffer, size_t size) const

@@ -19,12 +19,28 @@ package COM.vardlow.trovask;
  * failure, outputs are written only on success and keep their contents
  * otherwise. Nothing is ever written beyond the end of an array.
  *
- * <p>Strings are handed to the ANSI functions of Win32. A string argument is
- * cut to its first 511 bytes (the URL of {@link #nativeLaunchURL}: 2047); no
- * native reports the cut. Under JNI a string crosses as the bytes of its UTF-8
- * form and a result is read back as UTF-8, so text outside 7-bit ASCII is
- * exact only where the system's code page agrees; under RNI the Microsoft
- * VM's own conversion applies.
+ * <p>Strings are handed to the ANSI functions of Win32, in the system's ANSI
+ * code page (1252 on Western systems, 932 on Japanese ones). Under JNI every
+ * string crosses exactly both ways: it is converted from Java's characters to
+ * that code page on the way in and back on the way out, so a name the
+ * library gives back is the name the system holds, and any such name given to
+ * a native opens that entry. A string holding a character the code page
+ * cannot carry (U+0000 included) is refused with
+ * {@link ResultCodes#ERR_BAD_ARGUMENT} before anything is done: a replacement
+ * would be another name, a {@code ?} in its place is a wildcard that finds
+ * other files, and the system's best fit would turn U+FF02 into {@code "} and
+ * U+2215 into {@code /} on Western code pages, past any check of the caller.
+ * A string argument is cut to its first 511 bytes in the code page (the URL
+ * of {@link #nativeLaunchURL}: 2047), always between characters, so a
+ * double-byte code page never receives half of one; no native reports the
+ * cut. Two kinds of text take no code page at all: the path of a link file
+ * ({@link #nativeCreateFileAlias} and its sister natives), which may hold any
+ * character the file system takes, and URLs, whose characters beyond ASCII
+ * are sent as their UTF-8 bytes written {@code %XX}, the standard form of an
+ * internationalised address, by every strategy. A directory entry whose name
+ * the code page cannot carry is reported by its short name
+ * ({@link #nativeFindFirstFile}). Under RNI the Microsoft VM's own conversion
+ * to and from the code page applies.
  *
  * <p>The library keeps almost nothing between calls. A directory search and a
  * version block reach Java as non-zero ints, which Java passes back and must
@@ -51,7 +67,8 @@ package COM.vardlow.trovask;
  *     negative {@code width} &times; {@code height} of the icon natives), the
  *     RNI builds return {@link ResultCodes#ERR_BAD_ARGUMENT} where the JNI
  *     build's test passes.</li>
- * <li>Under JNI the VM converts strings as UTF-8; under RNI the Microsoft VM's
+ * <li>Under JNI the library converts strings to and from the code page
+ *     exactly, refusing what it cannot carry; under RNI the Microsoft VM's
  *     {@code javaString2CString} and {@code makeJavaString} do.</li>
  * </ul>
  *
@@ -126,6 +143,10 @@ public final class AppUtilsMSVM {
      * with {@code *} and {@code ?} in its last component ({@code C:\dir\*}).
      * Entries come in the file system's order, "." and ".." included when the
      * pattern matches them; names are the long names (up to 259 characters).
+     * An entry whose long name holds a character the system's code page cannot
+     * carry is reported by its short (8.3) name when it has one, so that the
+     * name Java receives opens the same entry; with no short name it is
+     * reported as the system gives it, with {@code ?} in each such place.
      *
      * <p>On success the search is open: pass the handle to
      * {@link #nativeFindNextFile} for the following entries and to

@@ -116,32 +116,39 @@ public class DirectoryTest {
     }
 
     /**
-     * Names cross as bytes: the library hands the VM's UTF-8 form to the ANSI
-     * functions and makes Java strings from ANSI bytes. In the real VM a name
-     * within the ANSI code page (1252) comes back as itself, one outside it
-     * as the system's '?' replacement, and none of it disturbs the walk; a
-     * non-ASCII search path reaches the system as UTF-8 bytes and finds nothing.
+     * Names cross exactly: in the real VM under the ANSI code page 1252 a name
+     * within it comes back as itself and can be searched for by that name;
+     * one outside it comes back as its short name, which opens the same file;
+     * and none of it disturbs the walk. (TextTest has the full table.)
      */
     @Test
-    public void nonAsciiNamesCrossAsBytesWithoutHarm() throws IOException {
+    public void nonAsciiNamesCrossExactly() throws IOException {
         Path dir = scratch.getRoot().toPath();
         for (String n : new String[] {"plain.txt", "caf\u00e9.txt", "\u65e5\u672c.txt"})
             Files.createFile(dir.resolve(n));
         Map<String, Integer> entries = list(win(dir) + "\\*");
-        assertEquals(new TreeSet<>(java.util.Arrays.asList(".", "..", "plain.txt", "caf\u00e9.txt", "??.txt")),
-                     new TreeSet<>(entries.keySet()));
+        TreeSet<String> names = new TreeSet<>(entries.keySet());
+        assertTrue(names.toString(), names.containsAll(java.util.Arrays.asList(".", "..", "plain.txt", "caf\u00e9.txt")));
+        assertEquals(names.toString(), 5, names.size());
+        names.removeAll(java.util.Arrays.asList(".", "..", "plain.txt", "caf\u00e9.txt"));
+        String shortName = names.first();
+        assertTrue(shortName, shortName.matches("[\\x21-\\x7e]{1,8}\\.[\\x21-\\x7e]{1,3}"));
+        assertEquals(1, list(win(dir) + "\\" + shortName).size());
 
         int[] handle = unsetInts(1), attributes = unsetInts(1);
         String[] name = new String[1];
-        assertCode(ERR_NO_MATCH,
-                   AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\caf\u00e9.txt", handle, attributes, name));
-        assertArrayEquals(unsetInts(1), handle);
+        assertCode(OK, AppUtilsMSVM.nativeFindFirstFile(win(dir) + "\\caf\u00e9.txt", handle, attributes, name));
+        assertEquals("caf\u00e9.txt", name[0]);
+        assertCode(OK, AppUtilsMSVM.nativeFindClose(handle[0]));
 
-        // 300 two-byte characters: the 512-byte buffer cuts the UTF-8 form
-        // inside a character; the cut path matches nothing and nothing is written.
+        // 300 characters of one byte each in the code page: the path is cut to
+        // its first 511 bytes, names nothing, and nothing is written.
+        handle = unsetInts(1);
+        name[0] = null;
         StringBuilder longName = new StringBuilder(win(dir)).append('\\');
         for (int i = 0; i < 300; ++i) longName.append('\u00e9');
         assertCode(ERR_NO_MATCH, AppUtilsMSVM.nativeFindFirstFile(longName.toString(), handle, attributes, name));
+        assertArrayEquals(unsetInts(1), handle);
         assertNull(name[0]);
     }
 

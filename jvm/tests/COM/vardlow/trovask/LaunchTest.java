@@ -44,11 +44,14 @@ public class LaunchTest {
         fail("still " + ResultCodes.describe(rc) + ", not " + ResultCodes.describe(code));
     }
 
-    /** Java strings reach the program's command line byte for byte, non-ASCII ones included. */
+    /**
+     * Java strings reach the program's command line exactly, non-ASCII ones included (those the code
+     * page carries: TextTest has the others, which are refused).
+     */
     @Test
     public void theProgramReceivesTheArgumentsJavaGave() throws Exception {
         Path record = scratch.getRoot().toPath().resolve("record.txt");
-        String words = "two words, caf\u00e9 \u65e5\u672c";
+        String words = "two words, caf\u00e9 \u20ac";
         int[] appData = unsetInts(6);
         assertCode(OK, launch("arg_recorder.exe", "\"arg_recorder.exe\" \"%1\" /x \"%2\"", appData,
                                          win(record), words));

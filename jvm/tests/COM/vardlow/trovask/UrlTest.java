@@ -59,7 +59,8 @@ public class UrlTest {
         List<String> lines = awaitLines(record);
         assertNotNull("the scheme's program did not run", lines);
         assertEquals(String.valueOf(SW_SHOWMAXIMIZED), lines.get(1));
-        assertTrue(lines.get(2), lines.get(2).endsWith(" \"" + url + "\""));
+        // Characters beyond ASCII go percent-encoded as UTF-8.
+        assertTrue(lines.get(2), lines.get(2).endsWith(" \"" + scheme + ":/the page?x=1&y=caf%C3%A9\""));
     }
 
     @Test

@@ -1,0 +1,283 @@
+// Text beyond ASCII through the natives, under the code page CTest runs the
+// suite with (1252 and 932): every name a walk gives opens the entry it
+// stands for; text the code page cannot carry is refused with nothing done;
+// arguments and link names arrive exact in the program and on disk. The
+// RNI builds get the code page's bytes, as their VM converts them.
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/result_codes.h"
+#include "support/app_fixtures.h"
+#include "support/gui_fixture.h"
+#include "support/text.h"
+
+using host::Ref;
+
+namespace {
+
+std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// The names of the table, each created as UTF-16; directories end in "\".
+const std::vector<std::wstring> kNames = {
+    L"R\u00e9sum\u00e9.txt", L"na\u00efve caf\u00e9.txt", L"\u00dcn\u00efc\u00f6d\u00e9 dir\\", L"price \u20ac5.txt",
+    L"\u65e5\u672c\u8a9e.txt", L"\u041f\u0440\u0438\u0432\u0435\u0442.txt", L"a\uff02b.txt", L"a\u2215b.txt",
+    // Best fit turns the first into the second: the walk must not.
+    L"\u0100.txt", L"A.txt", L"\uff71\uff72.txt", L"plain.txt"};
+
+// A character that best fit would turn into a quote, a slash or a letter,
+// and that this code page cannot carry.
+std::vector<std::wstring> uncarried()
+{
+    std::vector<std::wstring> out;
+    for (const wchar_t* c : {L"\uff02", L"\u2215", L"\u0100", L"\u00a5"})
+        if (!ansiOf(c)) out.push_back(c);
+    return out;
+}
+
+class TextTest : public BuildTest {
+protected:
+    std::wstring dirW() { return wide(dir.path()); }
+
+    // Files get last-write days 1, 2, 3... in table order, so that a date
+    // read by name tells which file the name opened.
+    void createTable()
+    {
+        for (size_t i = 0; i < kNames.size(); ++i) {
+            std::wstring name = kNames[i];
+            std::wstring path = dirW() + L"\\" + name;
+            if (name.back() == L'\\') {
+                path.pop_back();
+                ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+                continue;
+            }
+            HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, h) << utf8Of(name);
+            SYSTEMTIME day = {2001, 1, 0, static_cast<WORD>(i + 1), 12, 0, 0, 0};
+            FILETIME time;
+            SystemTimeToFileTime(&day, &time);
+            SetFileTime(h, &time, &time, &time);
+            CloseHandle(h);
+        }
+    }
+
+    // The name a walk must give: the exact name when the code page carries
+    // it, else the short name.
+    std::wstring expectedName(std::wstring name)
+    {
+        if (name.back() == L'\\') name.pop_back();
+        if (ansiOf(name)) return name;
+        std::wstring shortName = shortNameOf(dirW() + L"\\" + name);
+        EXPECT_FALSE(shortName.empty()) << utf8Of(name) << " has no short name here";
+        return shortName;
+    }
+
+    // Every name of one walk, as Java receives it.
+    std::vector<std::wstring> walk(const std::wstring& pattern)
+    {
+        std::vector<std::wstring> names;
+        Ref handle = vm().intArray(1), attrs = vm().intArray(1), name = vm().stringArray(1);
+        int32_t rc = vm().call("nativeFindFirstFile", {javaText(vm(), pattern), handle, attrs, name});
+        if (rc != errNone) {
+            ADD_FAILURE() << codeText(rc);
+            return names;
+        }
+        do {
+            std::optional<std::wstring> text = textAt(vm(), name, 0);
+            EXPECT_TRUE(text) << "a name Java cannot read";
+            if (text) names.push_back(*text);
+        } while ((rc = vm().call("nativeFindNextFile", {vm().intAt(handle, 0), attrs, name})) == errNone);
+        EXPECT_CODE(errNoMoreFiles, rc);
+        vm().call("nativeFindClose", {vm().intAt(handle, 0)});
+        return names;
+    }
+
+    // The launched recorder's arguments after the record file.
+    std::optional<std::vector<std::string>> launchRecorder(const std::vector<Ref>& words)
+    {
+        std::string record = dir.file("record.txt");
+        Ref args = vm().stringArray(words.size() + 1);
+        vm().setStringAt(args, 0, vm().string(record));
+        std::string tmpl = "\"arg_recorder.exe\" \"%1\"";
+        for (size_t i = 0; i < words.size(); ++i) {
+            vm().setStringAt(args, i + 1, words[i]);
+            tmpl += " \"%" + std::to_string(i + 2) + "\"";
+        }
+        Ref appData = vm().intArray(5);
+        int32_t rc = vm().call("nativeLaunchApp", {vm().string(recorderPath()), vm().string(""), vm().string(""),
+                                                   vm().string(tmpl), appData,
+                                                   static_cast<int32_t>(words.size() + 1), args});
+        if (rc != errNone) {
+            ADD_FAILURE() << codeText(rc);
+            return std::nullopt;
+        }
+        LaunchedApp app(vm().ints(appData));
+        std::optional<RecordedRun> run = awaitRecord(record);
+        if (!run) return std::nullopt;
+        return std::vector<std::string>(run->arguments.begin() + 2, run->arguments.end());
+    }
+
+    ScratchDir dir;
+};
+
+TEST_P(TextTest, EveryListedNameOpensTheEntryItNames)
+{
+    createTable();
+    std::vector<std::wstring> listed = walk(dirW() + L"\\*");
+    std::set<std::wstring> expected = {L".", L".."};
+    for (const std::wstring& name : kNames) expected.insert(expectedName(name));
+    EXPECT_EQ(expected, std::set<std::wstring>(listed.begin(), listed.end()));
+    EXPECT_EQ(expected.size(), listed.size()) << "a name given twice";
+
+    // Each name, as the walk gave it, opens its own entry: the date tells.
+    std::map<std::wstring, int> day;
+    for (size_t i = 0; i < kNames.size(); ++i) day[expectedName(kNames[i])] = static_cast<int>(i + 1);
+    for (const std::wstring& name : listed) {
+        if (name == L"." || name == L"..") continue;
+        SCOPED_TRACE(utf8Of(name));
+        Ref path = javaText(vm(), dirW() + L"\\" + name);
+        Ref attributes = vm().intArray(1), date = vm().intArray(6);
+        ASSERT_CODE(0, vm().call("nativeGetFileAttributes", {path, attributes}));
+        bool directory = (vm().intAt(attributes, 0) & 0x2) != 0;  // the library's directory bit
+        EXPECT_EQ(day[name] == 3, directory);                   // the table's one directory
+        if (directory) continue;
+        ASSERT_CODE(0, vm().call("nativeGetFileDate", {1, path, date}));
+        EXPECT_EQ(2001, vm().intAt(date, 0));
+        EXPECT_EQ(day[name], vm().intAt(date, 2));
+    }
+}
+
+TEST_P(TextTest, PatternsWithTextBeyondAsciiFindTheirEntries)
+{
+    createTable();
+    for (const std::wstring& name : kNames) {
+        std::wstring stem = name.substr(0, name.find(L'.'));
+        if (!ansiOf(stem) || stem.back() == L'\\') continue;
+        SCOPED_TRACE(utf8Of(stem));
+        std::vector<std::wstring> found = walk(dirW() + L"\\" + stem + L"*");
+        EXPECT_NE(found.end(), std::find(found.begin(), found.end(), expectedName(name)));
+    }
+}
+
+TEST_P(TextTest, TextTheCodePageCannotCarryIsRefusedWithNothingDone)
+{
+    if (!jni()) GTEST_SKIP() << "the Microsoft VM converts its strings itself";
+    createTable();
+    std::string record = dir.file("record.txt");
+    for (const std::wstring& c : uncarried()) {
+        SCOPED_TRACE(utf8Of(c));
+        Ref attributes = vm().intArray(1);
+        EXPECT_CODE(errBadArgument, vm().call("nativeGetFileAttributes",
+                                              {javaText(vm(), dirW() + L"\\a" + c + L"b.txt"), attributes}));
+        EXPECT_EQ(host::kUnset, vm().intAt(attributes, 0));
+
+        Ref handle = vm().intArray(1), attrs = vm().intArray(1), name = vm().stringArray(1);
+        EXPECT_CODE(errBadArgument,
+                    vm().call("nativeFindFirstFile", {javaText(vm(), dirW() + L"\\*" + c + L"*"), handle, attrs, name}));
+        EXPECT_EQ(host::kUnset, vm().intAt(handle, 0));
+        EXPECT_FALSE(vm().stringAt(name, 0));
+
+        // No link is written, whether the target or the link holds it.
+        std::wstring link = dirW() + L"\\made.lnk";
+        EXPECT_CODE(errBadArgument, vm().call("nativeCreateFileAlias", {javaText(vm(), dirW() + L"\\x" + c + L"y"),
+                                                                       javaText(vm(), link), 0}));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(link.c_str()));
+
+        // No program starts, whether the template or an argument holds it.
+        const std::wstring recorderTemplate = L"\"arg_recorder.exe\" \"%1\" \"%2\"";
+        for (const auto& [tmpl, word] : {std::pair{recorderTemplate, L"x" + c + L" y"},
+                                          std::pair{recorderTemplate + L" " + c, std::wstring(L"w")}}) {
+            Ref args = vm().stringArray(2), appData = vm().intArray(5);
+            vm().setStringAt(args, 0, vm().string(record));
+            vm().setStringAt(args, 1, javaText(vm(), word));
+            EXPECT_CODE(errBadArgument,
+                        vm().call("nativeLaunchApp", {vm().string(recorderPath()), vm().string(""), vm().string(""),
+                                                      javaText(vm(), tmpl), appData, 2, args}));
+            EXPECT_EQ(host::kUnset, vm().intAt(appData, 0));
+        }
+    }
+    // A U+0000 inside would end the path early: refused too.
+    Ref attributes = vm().intArray(1);
+    EXPECT_CODE(errBadArgument, vm().call("nativeGetFileAttributes",
+                                          {javaText(vm(), dirW() + std::wstring(L"\\plain.txt\0.exe", 15)), attributes}));
+    EXPECT_FALSE(awaitRecord(record, 500)) << "a refused launch started the program";
+}
+
+TEST_P(TextTest, ArgumentsArriveExactInTheProgram)
+{
+    std::vector<std::wstring> words;
+    for (const wchar_t* w : {L"R\u00e9sum\u00e9.txt", L"price \u20ac5", L"\u65e5\u672c\u8a9e.txt", L"\uff71\uff72",
+                             L"\u00fc\u00df \u00e0 \u00e7", L"a\uff02b"})
+        if (ansiOf(w)) words.push_back(w);
+    ASSERT_GE(words.size(), 2u);
+    std::vector<Ref> refs;
+    std::vector<std::string> expected;
+    for (const std::wstring& w : words) {
+        refs.push_back(javaText(vm(), w));
+        expected.push_back(utf8Of(w));
+    }
+    std::optional<std::vector<std::string>> got = launchRecorder(refs);
+    ASSERT_TRUE(got) << "the program wrote no record";
+    EXPECT_EQ(expected, *got);
+}
+
+TEST_P(TextTest, LongPathsAreCutToWholeCharactersOfTheCodePage)
+{
+    if (!jni()) GTEST_SKIP() << "the Microsoft VM cuts its strings itself";
+    // A pattern of over 600 bytes in the code page whose first 511 bytes of
+    // whole characters name a file. A cut counted in Java's bytes (two or
+    // three a character here) would name none. Folders of 80 characters
+    // each: a Linux name holds at most 255 bytes of UTF-8.
+    const wchar_t c = ansiOf(L"\u00e9") ? L'\u00e9' : L'\u65e5';
+    const size_t width = ansiOf(std::wstring(1, c))->size();
+    std::wstring folder = dirW();
+    while (511 - ansiOf(folder)->size() - 1 > 80 * width) {
+        folder += L"\\" + std::wstring(80, c);
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    const std::wstring name((511 - ansiOf(folder)->size() - 1) / width, c);
+    const std::wstring file = folder + L"\\" + name;
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+    EXPECT_EQ(std::vector<std::wstring>{name}, walk(file + std::wstring(600, c)));
+}
+
+TEST_P(TextTest, LinkNamesArriveExactOnDiskAndResolveToTheirTargets)
+{
+    createTable();
+    std::wstring targetName;
+    for (const std::wstring& name : kNames)
+        if (name != L"plain.txt" && name.back() != L'\\' && ansiOf(name)) targetName = name;
+    ASSERT_FALSE(targetName.empty());
+    std::wstring target = dirW() + L"\\" + targetName;
+
+    for (const std::wstring& linkName : {L"r\u00e9sum\u00e9.lnk", L"\u65e5\u672c\u8a9e.lnk", L"\u041f.lnk",
+                                          L"a\uff02b\u2215c.lnk"}) {
+        // The RNI builds get the link path through their VM's code page.
+        if (!jni() && !ansiOf(linkName)) continue;
+        SCOPED_TRACE(utf8Of(linkName));
+        std::wstring link = dirW() + L"\\" + linkName;
+        ASSERT_CODE(0, vm().call("nativeCreateFileAlias", {javaText(vm(), target), javaText(vm(), link), 0}));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(link.c_str())) << "not on disk under its name";
+
+        Ref resolved = vm().stringArray(1);
+        ASSERT_CODE(0, vm().call("nativeResolveLinkFile", {javaText(vm(), link), resolved, 0}));
+        std::optional<std::wstring> path = textAt(vm(), resolved, 0);
+        ASSERT_TRUE(path);
+        wchar_t longPath[MAX_PATH] = L"";
+        GetLongPathNameW(path->c_str(), longPath, MAX_PATH);
+        wchar_t longTarget[MAX_PATH] = L"";
+        GetLongPathNameW(target.c_str(), longTarget, MAX_PATH);
+        EXPECT_EQ(0, lstrcmpiW(longTarget, longPath)) << utf8Of(*path);
+        DeleteFileW(link.c_str());
+    }
+}
+
+TROVASK_ALL_BUILDS(TextTest);
+
+}  // namespace
