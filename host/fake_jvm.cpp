@@ -69,7 +69,7 @@ const char* JNICALL GetStringUTFChars(JNIEnv* env, jstring s, jboolean* isCopy)
     vm->record("GetStringUTFChars");
     JavaObject* o = vm->checked(s, JavaObject::String, "GetStringUTFChars");
     if (!o) return nullptr;
-    if (vm->failNextStringChars) { vm->failNextStringChars = false; return nullptr; }
+    if (vm->failNextStringChars) { vm->failNextStringChars = false; vm->throwOutOfMemory(); return nullptr; }
     char* copy = static_cast<char*>(std::malloc(o->utf.size() + 1));
     std::memcpy(copy, o->utf.c_str(), o->utf.size() + 1);
     if (isCopy) *isCopy = JNI_TRUE;
@@ -91,9 +91,8 @@ jstring JNICALL NewStringUTF(JNIEnv* env, const char* utf)
 {
     FakeJvm* vm = vmOf(env);
     vm->record("NewStringUTF");
-    if (!vm->pendingException.empty()) vm->violation("NewStringUTF with an exception pending");
     if (!utf) { vm->violation("NewStringUTF of null"); return nullptr; }
-    if (vm->failNextNewString) { vm->failNextNewString = false; return nullptr; }
+    if (vm->failNextNewString) { vm->failNextNewString = false; vm->throwOutOfMemory(); return nullptr; }
     // A VM reads other bytes as other characters: Java would get wrong text.
     if (!fromModifiedUtf8(utf)) vm->violation("NewStringUTF of bytes that are not modified UTF-8");
     return vm->newString(utf);
@@ -135,7 +134,7 @@ jint* JNICALL GetIntArrayElements(JNIEnv* env, jintArray a, jboolean* isCopy)
     vm->record("GetIntArrayElements");
     JavaObject* o = vm->checked(a, JavaObject::IntArray, "GetIntArrayElements");
     if (!o) return nullptr;
-    if (vm->failNextIntElements) { vm->failNextIntElements = false; return nullptr; }
+    if (vm->failNextIntElements) { vm->failNextIntElements = false; vm->throwOutOfMemory(); return nullptr; }
     if (isCopy) *isCopy = JNI_FALSE;
     ++o->pins;
     // Pinned in place, so a write past the end lands on the guard words.
@@ -181,6 +180,13 @@ void JNICALL SetLongArrayRegion(JNIEnv* env, jlongArray a, jsize start, jsize le
     setRegion(env, a, JavaObject::LongArray, "SetLongArrayRegion", &JavaObject::longs, start, length, values);
 }
 
+jboolean JNICALL ExceptionCheck(JNIEnv* env)
+{
+    FakeJvm* vm = vmOf(env);
+    vm->record("ExceptionCheck");
+    return vm->pendingException.empty() ? JNI_FALSE : JNI_TRUE;
+}
+
 struct FunctionTable {
     JNINativeInterface_ table;
     FunctionTable()
@@ -197,6 +203,7 @@ struct FunctionTable {
         table.ReleaseIntArrayElements = ReleaseIntArrayElements;
         table.SetIntArrayRegion = SetIntArrayRegion;
         table.SetLongArrayRegion = SetLongArrayRegion;
+        table.ExceptionCheck = ExceptionCheck;
     }
 };
 
@@ -214,7 +221,12 @@ FakeJvm::~FakeJvm() = default;
 
 void FakeJvm::record(const char* name)
 {
-    if (!pendingException.empty())
+    // What JNI permits with an exception pending: releasing what is held,
+    // and asking about the exception.
+    static const char* const kPermitted[] = {"ReleaseStringUTFChars", "ReleaseIntArrayElements", "ExceptionCheck"};
+    bool permitted = false;
+    for (const char* p : kPermitted) permitted = permitted || std::strcmp(p, name) == 0;
+    if (!pendingException.empty() && !permitted)
         violation(std::string(name) + " called with " + pendingException + " pending");
     if (recordCalls) calls.emplace_back(name);
 }
@@ -222,6 +234,8 @@ void FakeJvm::record(const char* name)
 void FakeJvm::violation(const std::string& what) { violations.push_back(what); }
 
 void FakeJvm::throwIndex() { pendingException = "java/lang/ArrayIndexOutOfBoundsException"; }
+
+void FakeJvm::throwOutOfMemory() { pendingException = kOutOfMemory; }
 
 JavaObject* FakeJvm::checked(jobject ref, JavaObject::Kind kind, const char* function)
 {

@@ -61,11 +61,17 @@ public:
     void clearCalls() { calls.clear(); }
     bool recordCalls = true;
 
-    // Class name of the pending exception, empty when none.
+    // Class name of the pending exception, empty when none. While one is
+    // pending, a call of any JNI function but the releases and the
+    // exception queries is a violation, as in a VM.
     std::string pendingException;
+    // An OutOfMemoryError a native left pending when it returned: Java
+    // receives it as thrown (host::Vm::call moves it here).
+    std::string thrownOnReturn;
     std::vector<std::string> violations;
 
-    // Make the next such VM request fail the way a VM out of memory does.
+    // Make the next such VM request fail the way a VM out of memory does:
+    // it answers null with an OutOfMemoryError pending.
     bool failNextStringChars = false;
     bool failNextNewString = false;
     bool failNextIntElements = false;
@@ -79,6 +85,8 @@ public:
     void violation(const std::string& what);
     JavaObject* checked(jobject ref, JavaObject::Kind kind, const char* function);
     void throwIndex();
+    void throwOutOfMemory();
+    static constexpr const char* kOutOfMemory = "java/lang/OutOfMemoryError";
 
 private:
     std::deque<std::unique_ptr<JavaObject>> heap_;

@@ -303,7 +303,16 @@ int32_t Vm::call(const Native& native, const Arg* args, size_t count)
         slots[n++] = reinterpret_cast<uintptr_t>(jvm_->env());
         slots[n++] = 0;  // the class: never used by static natives
         for (size_t i = 0; i < count; ++i) slots[n++] = args[i].slot;
-        return invokeSlots<Stdcall>(native.entry, slots, n);
+        int32_t rc = invokeSlots<Stdcall>(native.entry, slots, n);
+        // A VM out of memory throws its error into Java when the native
+        // returns; any other exception left pending is the native's fault
+        // and stays for the test to see.
+        jvm_->thrownOnReturn.clear();
+        if (jvm_->pendingException == host::FakeJvm::kOutOfMemory) {
+            jvm_->thrownOnReturn = jvm_->pendingException;
+            jvm_->pendingException.clear();
+        }
+        return rc;
     }
     slots[n++] = 0;  // the leading argument RNI natives ignore
     for (size_t i = 0; i < count; ++i) slots[n++] = args[i].slot;

@@ -411,6 +411,8 @@ static DWORD WINAPI runVm(void* param)
     static char libraryPath[4200];
     snprintf(libraryPath, sizeof libraryPath, "-Djava.library.path=%s", libDir);
     options[n++].optionString = libraryPath;
+    /* The loader takes a build from the library path only when told to. */
+    options[n++].optionString = "-DCOM.vardlow.trovask.useLibraryPath=true";
     options[n].optionString = "exit";
     options[n++].extraInfo = (void*)vmExit;
     options[n].optionString = "abort";

@@ -388,6 +388,38 @@ TEST_P(IconsTest, ImageListIconsFromSeveralThreadsAreWhole)
     EXPECT_EQ(std::vector<int>(4, 0), mismatches);
 }
 
+// While other threads destroy windows (as COM does when a thread leaves its
+// apartment, which every link call does), Wine now and then loses the handle
+// of an icon being made (ERROR_INVALID_WINDOW_HANDLE): the icon natives try
+// such a failure again and answer as always.
+TEST_P(IconsTest, IconsAreWholeWhileOtherThreadsDestroyWindows)
+{
+    const std::vector<uint32_t> file = pixelsOf(kFile, kSystemExe, kLarge, 32, 32);
+    const std::vector<uint32_t> ext = pixelsOf(kExt, ".txt", kLarge, 32, 32);
+    volatile bool stop = false;
+    std::vector<std::thread> windows;
+    for (int t = 0; t < 2; ++t)
+        windows.emplace_back([&] {
+            while (!stop)
+                DestroyWindow(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        });
+    std::set<int32_t> codes;
+    int mismatches = 0, calls = 0;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 2500; ++calls) {
+        bool isFile = calls % 2 == 0;
+        Ref pixels = vm().intArray(1024);
+        int32_t rc = icon(isFile ? kFile : kExt, isFile ? kSystemExe : ".txt", kLarge, 32, 32, pixels);
+        codes.insert(rc);
+        const std::vector<uint32_t>& expected = isFile ? file : ext;
+        if (rc == 0 && !std::equal(expected.begin(), expected.end(), reinterpret_cast<const uint32_t*>(vm().ints(pixels))))
+            ++mismatches;
+    }
+    stop = true;
+    for (std::thread& th : windows) th.join();
+    EXPECT_EQ(std::set<int32_t>{0}, codes) << calls << " calls";
+    EXPECT_EQ(0, mismatches);
+}
+
 TROVASK_ALL_BUILDS(IconsTest);
 
 }  // namespace

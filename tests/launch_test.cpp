@@ -3,10 +3,12 @@
 // refused or failed launches start nothing and leak nothing.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/result_codes.h"
+#include "support/app_fixtures.h"
 #include "support/gui_fixture.h"
 #include "support/refusals.h"
 
@@ -63,7 +65,8 @@ TEST_P(LaunchTest, ArgumentChecksRefuseWithNothingWrittenOrStarted)
     Ref withNull = vm().stringArray(2);
     vm().setStringAt(withNull, 0, vm().string("doc"));
     Ref appData = vm().intArray(5);
-    EXPECT_CODE(errBadArgument, vm().call("nativeLaunchApp", {path, empty, empty, text, appData, 2, withNull}));
+    Ref two = vm().string("\"gui_app.exe\" \"%1\" \"%2\"");
+    EXPECT_CODE(errBadArgument, vm().call("nativeLaunchApp", {path, empty, empty, two, appData, 2, withNull}));
     EXPECT_TRUE(untouched(appData));
     EXPECT_TRUE(childProcesses().empty());
 }
@@ -122,6 +125,32 @@ TEST_P(LaunchTest, PlaceholdersFillTheCommandLineTheProgramReceives)
     }
 }
 
+// Only the arguments that placeholders use are taken in, so the memory a
+// launch takes is bounded by what its command line can hold, whatever
+// argCount is: three million elements, all but the used two unread (nulls
+// and a double quote among them would be refused if they were read).
+TEST_P(LaunchTest, OnlyTheArgumentsThatPlaceholdersUseAreTakenIn)
+{
+    GuiRecordFile record;
+    const int32_t count = 3000000;
+    Ref args = vm().stringArray(count);
+    vm().setStringAt(args, 0, vm().string("first"));
+    vm().setStringAt(args, 1, vm().string("second one"));
+    vm().setStringAt(args, 2, vm().string("unused \" quote"));
+    Ref appData = vm().intArray(5);
+    if (jni()) vm().jvm()->clearCalls();
+    ASSERT_CODE(0, vm().call("nativeLaunchApp", {vm().string(guiAppPath()), vm().string(""), vm().string(""),
+                                                 vm().string("\"gui_app.exe\" %1 \"%2\" /x"), appData, count, args}));
+    LaunchedApp app(vm().ints(appData));
+    if (jni()) {
+        const std::vector<std::string>& calls = vm().jvm()->calls;
+        EXPECT_EQ(2, std::count(calls.begin(), calls.end(), std::string("GetObjectArrayElement")));
+    }
+    std::optional<GuiRecord> got = record.wait();
+    ASSERT_TRUE(got);
+    EXPECT_EQ((std::vector<std::string>{"first", "second one", "/x"}), got->args);
+}
+
 TEST_P(LaunchTest, NullArgumentListWithCountZeroIsAccepted)
 {
     GuiRecordFile record;
@@ -154,7 +183,6 @@ TEST_P(LaunchTest, RefusedCommandLinesStartNothing)
         {"no program at all", guiAppPath(), "%1", {"a"}, errTemplateNoExe},
         {"quote in a used argument", guiAppPath(), exe + " \"%1\"", {"a\" /evil \"b"}, errBadArgument},
         {"quote in an unquoted one", guiAppPath(), exe + " %1", {"\"a"}, errBadArgument},
-        {"quote in an unused one", guiAppPath(), exe + " %1", {"a", "b\""}, errBadArgument},
         {"512 characters", guiAppPath(), exe + " %1", {over}, errBadArgument},
         {"argument cut to 511, still too long", guiAppPath(), exe + " %1", {std::string(600, 'c')}, errBadArgument},
         {"many short arguments", guiAppPath(), exe + std::string(" %1 %1 %1 %1 %1 %1 %1 %1 %1 %1"),
@@ -180,6 +208,154 @@ TEST_P(LaunchTest, RefusedCommandLinesStartNothing)
     ASSERT_TRUE(got);
     EXPECT_EQ(511u, got->commandLine.size());
     EXPECT_EQ(std::vector<std::string>{fits}, got->args);
+}
+
+// A batch program runs under cmd.exe, which reads its command line again:
+// each argument reaches the batch file as Java gave it (the batch file
+// records its first two parameters, %1 and %2, as cmd.exe hands them over),
+// or the launch is refused and nothing starts.
+TEST_P(LaunchTest, BatchProgramsGetEachArgumentAsGivenOrNothingStarts)
+{
+    ScratchDir dir;
+    const std::string folder = dir.file("batch (old) & new");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    MarkerProgram marker(dir.file("marker.exe"));
+    ASSERT_FALSE(marker.path().empty());
+    // Writes "<its path without extension>.txt".
+    const std::string recorder = "@echo off\r\n"
+                                 "> \"%~dpn0.txt\" echo 1=%1\r\n"
+                                 ">> \"%~dpn0.txt\" echo 2=%2\r\n"
+                                 ">> \"%~dpn0.txt\" echo end\r\n";
+    auto batchFile = [&](const std::string& name) {
+        std::string path = folder + "\\" + name;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, recorder.data(), static_cast<DWORD>(recorder.size()), &written, nullptr);
+        CloseHandle(file);
+        return path;
+    };
+    const std::string bat = batchFile("record.bat"), cmd = batchFile("RECORD2.CMD"), mixed = batchFile("rec3.Bat");
+    const std::string percent = batchFile("100%.bat");
+    // An environment variable holding a double quote: expanded inside
+    // quotes, it would end them and let the rest run as a command.
+    SetEnvironmentVariableA("TROVASK_QUOTE", "\"");
+    const std::string quoted = "\"viewer.exe\" \"%1\"", bare = "viewer.exe %1", two = "viewer.exe \"%1\" \"%2\"";
+    // The scratch path holds no space: the marker needs no quotes, which
+    // every launch refuses in an argument.
+    ASSERT_EQ(std::string::npos, marker.path().find(' '));
+    const std::string run = "&" + marker.path();
+    struct Case {
+        std::string program, commandTemplate;
+        std::vector<std::string> args;
+        std::vector<std::string> recorded;  // empty: refused
+    };
+    const Case cases[] = {
+        // Spaces, parentheses and command characters are carried in quotes.
+        {bat, quoted, {"C:\\my docs (old)\\a&b.txt"}, {"1=\"C:\\my docs (old)\\a&b.txt\"", "2="}},
+        {bat, two, {"a b", "c,d;e=f^g<h>|i"}, {"1=\"a b\"", "2=\"c,d;e=f^g<h>|i\""}},
+        // cmd.exe knows no backslash escapes: a final one is not doubled.
+        {bat, quoted, {"C:\\dir\\"}, {"1=\"C:\\dir\\\"", "2="}},
+        {bat, quoted, {""}, {"1=\"\"", "2="}},
+        {bat, bare, {"plain.txt"}, {"1=plain.txt", "2="}},
+        {cmd, quoted, {"x y"}, {"1=\"x y\"", "2="}},
+        {mixed, bare, {"C:\\a.txt"}, {"1=C:\\a.txt", "2="}},
+        // Outside quotes a command character, a delimiter or nothing at all
+        // would not arrive as given.
+        {bat, bare, {"C:\\docs\\a.txt" + run}, {}},
+        {bat, bare, {"a|" + marker.path()}, {}},
+        {bat, bare, {"a b"}, {}},
+        {bat, bare, {"a,b"}, {}},
+        {bat, bare, {"a;b"}, {}},
+        {bat, bare, {"a=b"}, {}},
+        {bat, bare, {"a\tb"}, {}},
+        {bat, bare, {"(x)"}, {}},
+        {bat, bare, {"a^" + run}, {}},
+        {bat, bare, {"a<b"}, {}},
+        {bat, bare, {""}, {}},
+        // '%' and '!' are expanded even inside quotes; a line break ends the command.
+        {bat, quoted, {"x%TROVASK_QUOTE%" + run + "&rem "}, {}},
+        {bat, quoted, {"100%"}, {}},
+        {bat, quoted, {"a!b!"}, {}},
+        {bat, quoted, {"a\r\n" + marker.path()}, {}},
+        {cmd, two, {"fine", "x%TROVASK_QUOTE%" + run}, {}},
+        // The system drops a final dot or space: still a batch file.
+        {bat + ".", bare, {"a" + run}, {}},
+        {bat + " ", bare, {"a" + run}, {}},
+        {percent, quoted, {"doc"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " | " + c.commandTemplate + " | " + (c.args.empty() ? "" : c.args.back()));
+        Ref appData = vm().intArray(5);
+        int32_t code = launchApp(vm(), c.program, c.commandTemplate, c.args, appData);
+        if (c.recorded.empty()) {
+            EXPECT_CODE(errBadArgument, code);
+            EXPECT_TRUE(untouched(appData));
+            continue;
+        }
+        ASSERT_CODE(0, code);
+        LaunchedApp app(vm().ints(appData));
+        const std::string record = c.program.substr(0, c.program.size() - 4) + ".txt";
+        std::vector<std::string> lines;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20)) {
+            std::string text = readFile(record);
+            if (text.find("end\r\n") == std::string::npos) continue;
+            for (size_t at = 0, eol; (eol = text.find("\r\n", at)) != std::string::npos; at = eol + 2)
+                lines.push_back(text.substr(at, eol - at));
+            break;
+        }
+        ASSERT_FALSE(lines.empty()) << "no record";
+        lines.pop_back();
+        EXPECT_EQ(c.recorded, lines);
+        EXPECT_TRUE(app.waitForExit());
+        DeleteFileA(record.c_str());
+    }
+    SetEnvironmentVariableA("TROVASK_QUOTE", nullptr);
+    EXPECT_EQ(std::vector<std::string>{}, marker.runs(1500));
+}
+
+// The launched program inherits the host's standard handles and nothing
+// else: a pipe the host made inheritable for some other child reaches its
+// end as soon as the host closes its copy, while the program still runs.
+TEST_P(LaunchTest, TheProgramInheritsTheStandardHandlesOnly)
+{
+    GuiRecordFile record;
+    auto ended = [](HANDLE readEnd) {
+        DWORD available = 0;
+        return !PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && GetLastError() == ERROR_BROKEN_PIPE;
+    };
+    const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE saved[3];
+    for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(standard[i]);
+    // First with an inheritable standard output, then with no standard
+    // handles at all.
+    for (bool withStandardOutput : {true, false}) {
+        SCOPED_TRACE(withStandardOutput ? "inheritable standard output" : "no standard handles");
+        SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+        HANDLE otherRead, otherWrite, outRead, outWrite;
+        ASSERT_TRUE(CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
+        ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inheritable, 0));
+        for (DWORD which : standard) SetStdHandle(which, nullptr);
+        if (withStandardOutput) SetStdHandle(STD_OUTPUT_HANDLE, outWrite);
+        record.clear();
+        Ref appData = vm().intArray(5);
+        int32_t code = launchApp(vm(), guiAppPath(), "\"gui_app.exe\"", {}, appData);
+        for (int i = 0; i < 3; ++i) SetStdHandle(standard[i], saved[i]);
+        ASSERT_CODE(0, code);
+        {
+            LaunchedApp app(vm().ints(appData));
+            ASSERT_TRUE(record.wait());
+            CloseHandle(otherWrite);
+            CloseHandle(outWrite);
+            EXPECT_TRUE(ended(otherRead));
+            EXPECT_EQ(!withStandardOutput, ended(outRead));
+            EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(app.process(), 0)) << "still running";
+        }
+        // Its standard output ends with it.
+        for (DWORD start = GetTickCount(); !ended(outRead) && GetTickCount() - start < 5000;) Sleep(10);
+        EXPECT_TRUE(ended(outRead));
+        CloseHandle(otherRead);
+        CloseHandle(outRead);
+    }
 }
 
 TEST_P(LaunchTest, RecordIdentifiesTheNewProcessAndItsThread)

@@ -212,10 +212,13 @@ TEST_P(ReliabilityTest, ListsAndTablesAreFreedAfterEveryCall)
     EXPECT_LE(used[1], used[0]) << "the heap grew by " << (used[1] - used[0]) << " bytes";
 }
 
-// Eight threads at once, each comparing with the answers of one thread.
+// Eight threads at once, each comparing with the answers of one thread:
+// walks, icons, version queries, volumes, links and program look-ups mixed,
+// as a Java application's threads mix them.
 TEST_P(ReliabilityTest, EightThreadsGetTheAnswersOfOne)
 {
     Fixture f;
+    ASSERT_CODE(0, vm().call("nativeCreateFileAlias", {vm().string(f.file), vm().string(f.link), 0}));
     struct Probe {
         const char* what;
         std::function<std::string(host::Vm&)> answer;
@@ -250,6 +253,14 @@ TEST_P(ReliabilityTest, EightThreadsGetTheAnswersOfOne)
              return std::to_string(rc) + vm.stringAt(names, 0).value_or("?") + vm.stringAt(names, 1).value_or("?") +
                     std::to_string(vm.intAt(values, 0)) + std::to_string(vm.intAt(values, 2)) + "/" +
                     std::to_string(rf) + ":" + std::to_string(vm.intAt(flags, 0)); }},
+        {"link", [&](host::Vm& vm) {
+             Ref target = vm.stringArray(1);
+             int32_t rc = vm.call("nativeResolveLinkFile", {vm.string(f.link), target, 0});
+             return std::to_string(rc) + vm.stringAt(target, 0).value_or("?"); }},
+        {"program", [&](host::Vm& vm) {
+             Ref count = vm.intArray(1), apps = vm.stringArray(1);
+             int32_t rc = vm.call("nativeFindAppsByName", {vm.string(f.file), 1, 0, count, apps});
+             return std::to_string(rc) + vm.stringAt(apps, 0).value_or("?"); }},
     };
     std::vector<std::string> expected;
     for (const Probe& p : probes) expected.push_back(p.answer(vm()));
@@ -265,14 +276,17 @@ TEST_P(ReliabilityTest, EightThreadsGetTheAnswersOfOne)
             if (own.jni()) own.jvm()->recordCalls = false;
             for (size_t i = t; GetTickCount() < deadline || i < static_cast<size_t>(t) + probes.size(); ++i) {
                 const Probe& p = probes[i % probes.size()];
-                if (p.answer(own) != expected[i % probes.size()]) ++mismatches[t][p.what];
+                std::string got = p.answer(own);
+                if (got != expected[i % probes.size()])
+                    ++mismatches[t][std::string(p.what) + " (" + got.substr(0, got.find_first_not_of("-0123456789")) + ")"];
                 ++calls[t];
             }
         });
     for (std::thread& th : threads) th.join();
     for (int t = 0; t < 8; ++t) {
-        EXPECT_TRUE(mismatches[t].empty()) << "thread " << t << ": " << mismatches[t].size() << " kinds of answer differed, e.g. "
-                                           << (mismatches[t].empty() ? "" : mismatches[t].begin()->first);
+        std::string differed;
+        for (const auto& m : mismatches[t]) differed += " " + m.first + " x" + std::to_string(m.second);
+        EXPECT_TRUE(mismatches[t].empty()) << "thread " << t << " of " << calls[t] << " calls:" << differed;
         EXPECT_GT(calls[t], 0);
     }
 }

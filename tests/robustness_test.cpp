@@ -223,7 +223,9 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
         ++made;
 
         // Hold what a successful call handed over; end the oldest held id.
-        bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0 && rc != errBadArgument;
+        // Start answers a handle or 0, never a code that Java would take for one.
+        bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0;
+        if (versionHandle) EXPECT_NE(errBadArgument, rc) << native;
         if ((native == "nativeFindFirstFile" && rc == 0) || versionHandle) {
             if (sweep.held.size() == 8) {
                 auto [id, search] = sweep.held.front();

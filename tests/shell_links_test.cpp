@@ -223,14 +223,25 @@ TEST_P(ShellLinksTest, WhatIsNoLinkResolvesToNothing)
     }
 }
 
-TEST_P(ShellLinksTest, LinkToAnObjectWithoutPathResolvesToEmptyString)
+// A link that resolves to no file-system path (an object without one, a
+// target too long for the path buffer) is not resolved: an empty path is
+// no target Java could use.
+TEST_P(ShellLinksTest, LinkThatGivesNoPathIsNotResolved)
 {
     ScratchDir dir;
-    std::string link = dir.file("computer.lnk");
-    ASSERT_TRUE(writeLinkWithoutPath(link));
-    Ref out = vm().stringArray(1);
-    EXPECT_CODE(0, resolve(link, out));
-    EXPECT_EQ("", vm().stringAt(out, 0));
+    std::string computer = dir.file("computer.lnk");
+    ASSERT_TRUE(writeLinkWithoutPath(computer));
+    std::string longTarget = dir.path();
+    while (longTarget.size() < 300) longTarget += "\\a-directory-name-of-forty-characters-xx";
+    longTarget += "\\t.txt";
+    std::string longLink = dir.file("long.lnk");
+    ASSERT_CODE(0, create("nativeCreateFileAlias", longTarget, longLink));
+    for (const std::string& link : {computer, longLink}) {
+        Ref out = vm().stringArray(1);
+        vm().setStringAt(out, 0, vm().string("before"));
+        EXPECT_CODE(errOperationFailed, resolve(link, out)) << link;
+        EXPECT_EQ("", vm().stringAt(out, 0)) << link;
+    }
 }
 
 TEST_P(ShellLinksTest, LinkThatCannotBeSavedIsReportedAndNotWritten)

@@ -253,6 +253,35 @@ TEST_P(UrlLaunchLogging, WhenEveryStrategyFailsTheResultIsTheLastOnes)
     }
 }
 
+// The shell would run the program that a file: URL names; the DDE browser
+// and the ".htm" command (a browser) only show it.
+TEST_P(UrlLaunchLogging, FileUrlsGoToTheBrowserNeverToTheShell)
+{
+    MarkerProgram marker(dir.file("marker.exe"));
+    ASSERT_FALSE(marker.path().empty());
+    std::string forward = marker.path();
+    for (char& c : forward)
+        if (c == '\\') c = '/';
+    const std::string urls[] = {"file:///" + forward, "FILE:" + marker.path(), "File://localhost/" + forward};
+    for (const std::string& url : urls) {
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(url)) << url;
+        std::optional<RecordedRun> run = awaitRecord(record);
+        ASSERT_TRUE(run) << url;
+        EXPECT_EQ((std::vector<std::string>{recorderPath(), record, url}), run->arguments);
+        EXPECT_EQ((std::vector<std::string>{"launchURLDDE, hcon=NULL for IEXPLORE\n",
+                                            "launchURLDDE, hcon=NULL for NETSCAPE\n", "iLURL2, theErr=0x2000001e\n",
+                                            "iLURL3, b=1\n"}),
+                  lines(viewer, "iLURL3"))
+            << url;
+    }
+    DdeServer ie("IEXPLORE");
+    ASSERT_TRUE(ie.running());
+    EXPECT_CODE(0, launch(urls[0]));
+    EXPECT_EQ(std::vector<std::string>{"\"" + urls[0] + "\",,-1,,,,"}, ie.items());
+    EXPECT_EQ(std::vector<std::string>{}, marker.runs(1500));
+}
+
 TROVASK_ALL_BUILDS(UrlLaunchLogging);
 
 }  // namespace

@@ -1,7 +1,11 @@
 // URL launching: argument checks. The strategies themselves are proven in
 // url_launch_logging_test.cpp, which runs alone: a DDE server playing a
 // browser would answer every other test's launch too.
+#include <string>
+#include <vector>
+
 #include "core/result_codes.h"
+#include "support/app_fixtures.h"
 #include "support/builds.h"
 #include "support/refusals.h"
 
@@ -32,6 +36,40 @@ TEST_P(UrlLaunchTest, NullUrlDirectoryOrReservedIsRefusedBeforeAnythingRuns)
                                          {Output::ints(reserved)}, VmAsked::Nothing))
                 << c.what << ", show mode " << showMode;
     }
+}
+
+// Only a string that begins with a URL scheme reaches a strategy: the shell
+// and the ".htm" command would start a program that a path names.
+TEST_P(UrlLaunchTest, StringsWithoutAUrlSchemeAreRefusedAndStartNothing)
+{
+    ScratchDir dir;
+    MarkerProgram marker(dir.file("marker.exe"));
+    ASSERT_FALSE(marker.path().empty());
+    std::string forward = marker.path();
+    for (char& c : forward)
+        if (c == '\\') c = '/';
+    const std::string noExtension = marker.path().substr(0, marker.path().size() - 4);
+    const std::vector<std::string> refused = {
+        marker.path(),
+        forward,
+        noExtension,
+        "\"" + marker.path() + "\"",
+        "\\\\?\\" + marker.path(),
+        "\\\\localhost\\" + marker.path().substr(0, 1) + "$" + marker.path().substr(2),
+        "marker.exe",
+        "",
+        " http://example.invalid/",  // a scheme starts the string
+        marker.path().substr(0, 2) + "marker.exe",  // one letter is a drive
+        "1http://example.invalid/",  // a scheme starts with a letter
+        "ht_tp://example.invalid/",
+        "http//example.invalid/",    // no colon at all
+        ":x",
+    };
+    for (const std::string& text : refused)
+        EXPECT_CODE(errBadArgument, vm().call("nativeLaunchURL", {vm().string(text), vm().string(dir.path() + "\\"),
+                                                                  1, vm().intArray(1)}))
+            << text;
+    EXPECT_EQ(std::vector<std::string>{}, marker.runs(1500));
 }
 
 TROVASK_ALL_BUILDS(UrlLaunchTest);

@@ -91,6 +91,21 @@ TEST_P(VersionInfoTest, ValuesUnderTheFirstTranslation)
     EXPECT_CODE(0, end(handle));
 }
 
+// A value holds the bytes the version API gives for it and no more: in a
+// crafted resource the text need not be terminated, and the next entry's
+// header follows right after it.
+TEST_P(VersionInfoTest, AValueIsReadNoFurtherThanItsLength)
+{
+    int32_t handle = started(fixture("version_unterminated"));
+    ASSERT_NE(0, handle);
+    Ref out = vm().stringArray(1);
+    ASSERT_CODE(0, query(handle, "Unterminated", out));
+    EXPECT_EQ("ABCD", vm().stringAt(out, 0));
+    ASSERT_CODE(0, query(handle, "Next", out));
+    EXPECT_EQ("zz", vm().stringAt(out, 0));
+    EXPECT_CODE(0, end(handle));
+}
+
 TEST_P(VersionInfoTest, FailedQueriesKeepTheValueAndTheBlock)
 {
     int32_t handle = started(fixture("version_one"));
@@ -181,7 +196,11 @@ TEST_P(VersionInfoTest, FilesWithoutAReadableResourceGiveZero)
 
 TEST_P(VersionInfoTest, ArgumentChecks)
 {
-    EXPECT_TRUE(refusesArguments(vm(), [&] { return vm().call("nativeVIPGetFileVersionInfoStart", {host::null}); }));
+    // Start answers a handle or 0, a null path included: Java takes any other
+    // answer for a handle, and the next call would use a code as one.
+    if (jni()) vm().jvm()->clearCalls();
+    EXPECT_EQ(0, vm().call("nativeVIPGetFileVersionInfoStart", {host::null}));
+    if (jni()) EXPECT_TRUE(vm().jvm()->calls.empty());
     EXPECT_TRUE(refusesArguments(vm(), [&] { return end(0); }));
     int32_t handle = started(fixture("version_one"));
     ASSERT_NE(0, handle);

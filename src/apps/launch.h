@@ -24,6 +24,10 @@ struct NativeAppData {
 void appDataFromInts(const int32_t ints[5], NativeAppData* record);
 void appDataToInts(const NativeAppData& record, int32_t ints[5]);
 
+// How many placeholders the template has after the program's name (0 when
+// it names no program): a launch uses that many arguments at most.
+uint32_t templatePlaceholderCount(const char* commandTemplate);
+
 // The argument list of a launch: `count` entries of kPathBufferSize bytes,
 // entry i copied out by fetch(i, buffer, size), which returns a result code.
 // Stops at the first failure (errNoMemory for an allocation) and leaves
@@ -41,7 +45,11 @@ ResultCode iNativeLaunchApp(const char* appPath, const char* commandTemplate, Na
 // template quotes its placeholder. Returns errTemplateNoExe when the template
 // names no ".exe"/".EXE" program, errBadArgument when an argument or the
 // head holds a double quote, the head is empty, or the command line would
-// not fit in the buffer (it is never cut).
+// not fit in the buffer (it is never cut). A batch program (".bat", ".cmd")
+// is started by cmd.exe, which reads the line again: its head is always
+// quoted, and an argument that cmd.exe would not hand on unchanged ('%',
+// '!', a control character anywhere; outside quotes also a delimiter,
+// "&|<>^()" or nothing at all) is errBadArgument.
 ResultCode buildCommandLine(char (&commandLine)[kPathBufferSize], const char* head,
                             const char* commandTemplate, const StringList* args);
 

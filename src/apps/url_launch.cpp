@@ -15,6 +15,7 @@
 #include "core/registry.h"
 #include "core/string_list.h"
 #include "core/unique.h"
+#include "files/file_info.h"
 
 namespace {
 constexpr const char* kTopic = "WWW_OpenURL";
@@ -113,6 +114,19 @@ bool shellTakes(size_t urlLength)
     unsigned major = number();
     unsigned minor = (i < version.size() && version[i] == '.') ? (++i, number()) : 0;
     return major > 8 || (major == 8 && minor >= 17);
+}
+
+// The scheme that opens a URL: a letter, then letters, digits, '+', '-' or
+// '.', two characters at least, before the first ':'. Empty for anything
+// else: a path ("C:\x.exe" has one letter), a UNC path, an empty string.
+std::string_view urlScheme(std::string_view url)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon < 2 || !letter(url[0])) return {};
+    for (char c : url.substr(1, colon - 1))
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
+    return url.substr(0, colon);
 }
 
 int showCommand(int32_t showMode)
@@ -251,7 +265,13 @@ ResultCode iNativeLaunchURL(const wchar_t* url, const char* tempDir, int32_t sho
 {
     char encoded[kUrlBufferSize];
     if (ResultCode rc = encodeUrl(url, encoded)) return rc;
+    // Anything but a URL is refused: the shell and the ".htm" command would
+    // run a path, or a name found on the search path, as a program.
+    std::string_view scheme = urlScheme(encoded);
+    if (scheme.empty()) return errBadArgument;
     if (launchURLOverDDE(encoded, tempDir, showMode) == errNone) return errNone;
-    if (launchURLThroughShell(encoded, tempDir, showMode) == errNone) return errNone;
+    // The shell runs the program a file: URL names; a browser only shows it.
+    bool file = scheme.size() == 4 && hasSuffixIgnoreCase(scheme, "file");
+    if (!file && launchURLThroughShell(encoded, tempDir, showMode) == errNone) return errNone;
     return launchURLWithRegisteredCommand(encoded, tempDir, showMode);
 }

@@ -12,9 +12,11 @@
 // internationalised address to a URI), so that no code page loses one and
 // every strategy sends the same address; an ASCII URL goes out unchanged.
 // Encoded, it is cut to at most 2047 bytes, never inside a character.
-// errBadArgument, with nothing started, for an unpaired surrogate.
-// The worker tries the three strategies below in this order and stops at
-// the first that succeeds.
+// errBadArgument, with nothing started, for an unpaired surrogate, and for a
+// string that does not begin with a URL scheme. The worker then tries the
+// three strategies below in this order and stops at the first that
+// succeeds; a file: URL never goes to the shell, which would run the
+// program it names.
 ResultCode iNativeLaunchURL(const wchar_t* url, const char* tempDir, int32_t showMode);
 
 // Each strategy takes the encoded URL (at most 2047 characters), the

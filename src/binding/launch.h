@@ -1,5 +1,7 @@
 #pragma once
 // The body of the application launch (worker: apps/launch).
+#include <algorithm>
+
 #include "apps/launch.h"
 #include "binding/shapes.h"
 #include "core/unique.h"
@@ -26,10 +28,13 @@ int32_t nativeLaunchApp(Abi& abi, String<Abi> appPath, String<Abi> reserved1, St
     if (ResultCode rc = abi.copyIn(reserved2, unused2, sizeof unused2)) return rc;
     if (ResultCode rc = abi.copyIn(commandTemplate, templateText, sizeof templateText)) return rc;
 
+    // Only the arguments that placeholders use are taken in, so what one
+    // launch takes is bounded by what its command line can hold, whatever
+    // argCount is. A null element among them is refused as unusable.
+    uint32_t used = std::min(static_cast<uint32_t>(argCount), templatePlaceholderCount(templateText));
     UniqueStringList list;
-    // A null element is refused as an unusable argument.
     auto fetch = [&](uint32_t i, char* buffer, size_t size) { return abi.copyInElement(args, i, buffer, size); };
-    if (ResultCode rc = newArgumentList(static_cast<uint32_t>(argCount), fetch, list.put())) return rc;
+    if (ResultCode rc = newArgumentList(used, fetch, list.put())) return rc;
 
     NativeAppData record;
     if (ResultCode rc = iNativeLaunchApp(path, templateText, &record, list.get())) return rc;

@@ -5,15 +5,15 @@
 
 namespace binding {
 
-// Returns the handle, 0 when the file's version resource cannot be read (the
-// reason goes to the diagnostic channel) or the path cannot be taken in, or
-// errBadArgument for a null path. A handle is an id of the handle table,
-// which is never a result code. Java takes every other non-zero answer for
-// a handle, so no other code may come back from here.
+// Returns the handle, or 0 for every failure: a null path, a path that
+// cannot be taken in, a file whose version resource cannot be read (the
+// reason goes to the diagnostic channel). A handle is an id of the handle
+// table, which is never a result code. Java takes every non-zero answer for
+// a handle, and the next call would use an error code as one.
 template <class Abi>
 int32_t nativeVIPGetFileVersionInfoStart(Abi& abi, String<Abi> path)
 {
-    if (!path) return errBadArgument;
+    if (!path) return 0;
     char buffer[kPathBufferSize];
     if (abi.copyIn(path, buffer, sizeof buffer) != errNone) return 0;
     VersionHandle handle = 0;

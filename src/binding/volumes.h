@@ -21,12 +21,16 @@ int32_t nativeGetVolumes(Abi& abi, int32_t maxCount, Ints<Abi> count, Strings<Ab
     UniqueStringList list;
     ResultCode rc = iNativeGetVolumes(maxCount, &listed, list.put());
     if (rc == errNone && listed > abi.length(roots)) return errBadArgument;
-    if (rc == errNone) rc = storeStringList(abi, list.get(), roots);
-    // After any failure Java is told that no volume is listed.
-    if (rc != errNone) listed = 0;
-    int32_t countValue = static_cast<int32_t>(listed);
+    // After any failure Java is told that no volume is listed: the 0 goes
+    // out before the strings are made, since after a VM that could not make
+    // one no further store may be asked of it.
+    int32_t countValue = 0;
     abi.storeInts(count, 0, 1, &countValue);
-    return rc;
+    if (rc == errNone) rc = storeStringList(abi, list.get(), roots);
+    if (rc != errNone) return rc;
+    countValue = static_cast<int32_t>(listed);
+    abi.storeInts(count, 0, 1, &countValue);
+    return errNone;
 }
 
 template <class Abi>

@@ -6,6 +6,9 @@
 // 0 writes nothing. Returns the number of bytes copied (without terminator).
 // A null src counts as empty.
 size_t boundedCopy(char* dst, size_t dstSize, const char* src);
+// The same for a source of at most srcLength bytes, which need not be
+// terminated: no byte past src + srcLength is read.
+size_t boundedCopy(char* dst, size_t dstSize, const char* src, size_t srcLength);
 
 // Character buffers that receive a string from Java.
 constexpr size_t kPathBufferSize = 512;

@@ -76,6 +76,9 @@ using UniqueStringList = Unique<StringList*, &freeStringList>;
 using UniqueDdeInstance = Unique<DWORD, &DdeUninitialize>;
 using UniqueConversation = Unique<HCONV, &DdeDisconnect>;
 using UniqueDdeData = Unique<HDDEDATA, &DdeFreeDataHandle>;
+// A process attribute list that InitializeProcThreadAttributeList set up
+// in memory the caller owns.
+using UniqueAttributeList = Unique<LPPROC_THREAD_ATTRIBUTE_LIST, &DeleteProcThreadAttributeList>;
 // A block from malloc or calloc.
 template <typename T> using UniqueMalloc = Unique<T*, &unique_detail::freeBlock>;
 

@@ -58,6 +58,35 @@ struct SurfaceLockHold {
     CRITICAL_SECTION* section;
 };
 
+// Wine (8.0) sometimes fails to make an icon, with ERROR_INVALID_WINDOW_HANDLE,
+// while another thread destroys a window, as COM does when a thread leaves
+// its apartment: the new icon's user handle is lost in a race inside the
+// system's handle table. Such a failure is tried again; any other is final.
+constexpr int kIconAttempts = 5;
+template <typename Call>
+auto retryLostIconHandle(Call call)
+{
+    for (int attempt = 1;; ++attempt) {
+        SetLastError(ERROR_SUCCESS);
+        auto result = call();
+        if (result || attempt == kIconAttempts || GetLastError() != ERROR_INVALID_WINDOW_HANDLE) return result;
+    }
+}
+
+// The shell's look-up, tried again as above. The icon that SHGFI_ICON hands
+// over goes to `handedOver` (one of a failed attempt is destroyed).
+HIMAGELIST lookUpIcon(const char* path, DWORD attributes, UINT flags, SHFILEINFOA* info, UniqueIcon* handedOver)
+{
+    return retryLostIconHandle([&] {
+        *info = SHFILEINFOA{};
+        auto list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(path, attributes, info, sizeof *info, flags));
+        DWORD error = GetLastError();
+        handedOver->reset(info->hIcon);
+        SetLastError(error);
+        return list;
+    });
+}
+
 // A surface while it is made: released unless it is kept.
 struct SurfaceParts {
     UniqueDC dc;
@@ -178,8 +207,8 @@ ResultCode imageListIcon(const char* path, DWORD attributes, UINT flags, int32_t
     // The look-up may add to the system image list that the draw reads.
     SurfaceLockHold hold;
     // The system image list belongs to the shell and is never destroyed.
-    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA(buffer, attributes, &info, sizeof info, flags));
-    UniqueIcon lookedUp(info.hIcon);  // SHGFI_ICON hands over an icon too
+    UniqueIcon lookedUp;  // SHGFI_ICON hands over an icon too
+    HIMAGELIST list = lookUpIcon(buffer, attributes, flags, &info, &lookedUp);
     if (!list) return errNoIcon;
     return drawImageListIcon(list, info.iIcon, ILD_NORMAL, width, height, pixels);
 }
@@ -261,10 +290,10 @@ ResultCode iNativeGetFileIcon(const char* path, int32_t iconSize, int32_t, int32
     boundedCopy(buffer, sizeof buffer, path);
     SHFILEINFOA info = {};
     SurfaceLockHold hold;
-    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA(buffer, 0, &info, sizeof info, withSize(kFileIconFlags, iconSize)));
+    UniqueIcon none;  // no SHGFI_ICON: nothing is handed over
+    HIMAGELIST list = lookUpIcon(buffer, 0, withSize(kFileIconFlags, iconSize), &info, &none);
     if (!list) return errNoIcon;
-    UniqueIcon icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
+    UniqueIcon icon(retryLostIconHandle([&] { return ImageList_GetIcon(list, info.iIcon, ILD_NORMAL); }));
     if (!icon) return errGetIcon;
     return iconSize == kSmallIconSize ? drawSmallIcon(icon.get(), pixels) : drawLargeIcon(icon.get(), pixels);
 }

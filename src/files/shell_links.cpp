@@ -103,7 +103,9 @@ HRESULT createShellLink(const char* targetPath, const wchar_t* linkPath, const c
 ResultCode iNativeResolveLinkFile(const wchar_t* linkPath, char* targetBuffer, size_t targetBufferSize)
 {
     HRESULT hr = resolveShellLink(GetDesktopWindow(), linkPath, targetBuffer, targetBufferSize);
-    return FAILED(hr) ? errOperationFailed : errNone;
+    // No path (S_FALSE: an object without one, a target longer than the
+    // buffer) is no success: an empty path names no target.
+    return FAILED(hr) || targetBuffer[0] == '\0' ? errOperationFailed : errNone;
 }
 
 ResultCode iNativeCreateFileAlias(const char* targetPath, const wchar_t* linkPath, int32_t)

@@ -73,9 +73,11 @@ ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const char* valueName, 
         debugPrintf(diagVersionNoValue, subBlock);
         return errVersionValue;
     }
-    // A value without data is the empty string. A value longer than the
-    // buffer is cut to it.
-    boundedCopy(valueOut, valueOutSize, length == 0 ? "" : static_cast<const char*>(text));
+    // The value is the `length` bytes the system gives, up to a terminator
+    // if one comes first: a crafted resource need not end its text, and
+    // what follows it is the next entry. A value longer than the buffer is
+    // cut to it.
+    boundedCopy(valueOut, valueOutSize, static_cast<const char*>(text), length);
     return errNone;
 }
 

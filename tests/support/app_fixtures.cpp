@@ -102,6 +102,24 @@ std::string readFile(const std::string& path)
 
 bool copyProgram(const std::string& from, const std::string& to) { return CopyFileA(from.c_str(), to.c_str(), FALSE); }
 
+MarkerProgram::MarkerProgram(const std::string& path) : path_(path)
+{
+    if (!copyProgram(host::exeDirectory() + "marker.exe", path_)) path_.clear();
+}
+
+std::vector<std::string> MarkerProgram::runs(DWORD waitMillis) const
+{
+    const std::string record = path_ + ".ran";
+    for (DWORD start = GetTickCount(); GetFileAttributesA(record.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                                       GetTickCount() - start < waitMillis;)
+        Sleep(20);
+    std::vector<std::string> out;
+    std::istringstream lines(readFile(record));
+    std::string line;
+    while (std::getline(lines, line)) out.push_back(line);
+    return out;
+}
+
 namespace {
 // Waits for a process to end, ending it after the bound; closes the handle.
 void endProcess(HANDLE process)

@@ -90,6 +90,21 @@ private:
     bool running_ = false;
 };
 
+// A copy of the marker fixture, which records nothing but that it ran, at
+// `path`: a program that a refused call must never start.
+//   MarkerProgram marker(dir.file("marker.exe"));
+//   ... every way of naming marker.path() ...
+//   EXPECT_EQ(std::vector<std::string>{}, marker.runs(1000));
+struct MarkerProgram {
+    explicit MarkerProgram(const std::string& path);
+    const std::string& path() const { return path_; }
+    // The command lines of its runs so far, after waiting up to waitMillis
+    // for a first one (a run started just before may still be on its way).
+    std::vector<std::string> runs(DWORD waitMillis = 0) const;
+private:
+    std::string path_;
+};
+
 std::string readFile(const std::string& path);
 // A copy of a program file under a new path, for a program the registry names.
 bool copyProgram(const std::string& from, const std::string& to);

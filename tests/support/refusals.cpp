@@ -77,13 +77,18 @@ int32_t withoutMemory(host::Vm& vm, VmRequest request, const NativeCall& call)
 ::testing::AssertionResult answersNoMemory(host::Vm& vm, VmRequest request, const NativeCall& call,
                                            std::initializer_list<Output> outputs)
 {
+    host::FakeJvm* jvm = vm.jvm();
+    size_t misusesBefore = jvm ? jvm->violations.size() : 0;
     int32_t rc = withoutMemory(vm, request, call);
     std::string failure;
     if (rc != errNoMemory) failure += "; answered " + codeText(rc) + ", not " + codeText(errNoMemory);
     findWritten(vm, outputs, failure);
-    if (host::FakeJvm* jvm = vm.jvm()) {
+    if (jvm) {
         if (jvm->outstandingStringChars != 0) failure += "; holds string chars";
         if (jvm->pinnedArrays() != 0) failure += "; holds pinned elements";
+        // The refusal left the VM's error pending; JNI allows nothing more but releases.
+        if (jvm->thrownOnReturn != host::FakeJvm::kOutOfMemory) failure += "; returned without the VM's error pending";
+        for (size_t i = misusesBefore; i < jvm->violations.size(); ++i) failure += "; " + jvm->violations[i];
     }
     return verdict(failure);
 }

@@ -60,7 +60,9 @@ enum class VmRequest { StringChars, NewString, IntElements };
 int32_t withoutMemory(host::Vm& vm, VmRequest request, const NativeCall& call);
 
 // withoutMemory, and the call answers errNoMemory, leaves every output
-// untouched and holds no string chars and no pinned elements.
+// untouched, holds no string chars and no pinned elements, and after the
+// refusal makes no JNI call but releases (the VM's OutOfMemoryError is
+// pending until the native returns).
 ::testing::AssertionResult answersNoMemory(host::Vm& vm, VmRequest request, const NativeCall& call,
                                            std::initializer_list<Output> outputs = {});
 

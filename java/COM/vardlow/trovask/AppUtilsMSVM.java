@@ -87,20 +87,26 @@ package COM.vardlow.trovask;
  *     64-bit {@code trovaskSN}. The RNI builds exist in 32 bits only, since
  *     the Microsoft VM does: forcing one on a 64-bit VM stops the load, as
  *     does any other architecture.</li>
- * <li>When a directory of {@code java.library.path} holds the build (the file
- *     {@code System.mapLibraryName} names, {@code trovaskSN.dll} on Windows),
- *     that file is loaded with {@code System.loadLibrary}. The Microsoft VM
- *     always loads by name from its DLL search path.</li>
+ * <li>Only when the system property {@value #USE_LIBRARY_PATH_PROPERTY} is
+ *     {@code true} and a directory of {@code java.library.path} holds the
+ *     build (the file {@code System.mapLibraryName} names,
+ *     {@code trovaskSN.dll} on Windows), that file is loaded with
+ *     {@code System.loadLibrary}: on Windows the VM builds that path from
+ *     {@code PATH} and the working directory, so by default a DLL found there
+ *     is not trusted. The Microsoft VM always loads by name from its DLL
+ *     search path.</li>
  * <li>Otherwise the DLL is taken from the jar ({@code COM/vardlow/trovask/native/x86/}
  *     or {@code native/amd64/})
  *     and written once to a directory of its own below {@code java.io.tmpdir},
  *     named after the user and a digest of the DLL's content
  *     ({@code trovask-ann-0123456789abcdef}), so that neither other users nor
  *     other versions share it. The directory is made for the user alone;
- *     later runs find the file there and write nothing. A directory or file of
- *     that name that the loader did not make (another owner, writable by
- *     others, a link, other content) is refused and left as it is. The file
- *     is then loaded with {@code System.load}.</li>
+ *     later runs find the file there and write nothing (a read-only
+ *     temporary directory will do). Where another user holds that name, a
+ *     fresh private directory beside it is used instead. A directory or file
+ *     of the user's own that the loader did not make (writable by others, a
+ *     link, other content) is refused and left as it is. The file is then
+ *     loaded with {@code System.load}.</li>
  * </ol>
  * <p>A failure of any step throws {@link UnsatisfiedLinkError} from the
  * first use of the class, with the reason in its message.
@@ -116,6 +122,13 @@ public final class AppUtilsMSVM {
      * {@code trovaskSN} (JNI), {@code trovaskM2} or {@code trovaskMS} (RNI).
      */
     public static final String LIBRARY_PROPERTY = "COM.vardlow.trovask.library";
+
+    /**
+     * The system property that lets a VM other than Microsoft's load the
+     * build from {@code java.library.path}: only when it is {@code true}.
+     * By default the jar's own copy is loaded, whatever the path holds.
+     */
+    public static final String USE_LIBRARY_PATH_PROPERTY = "COM.vardlow.trovask.useLibraryPath";
 
     static {
         NativeLoader.load();
@@ -471,8 +484,10 @@ public final class AppUtilsMSVM {
      * own dialog while doing so.
      *
      * <p>{@code resolvedPath[0]} is written on every outcome but a failed argument
-     * check: "" when the link is not resolved, or when it refers to something
-     * without a file-system path (then with result 0).
+     * check: "" when the link is not resolved, also when the shell gives no
+     * file-system path for it (an object without one, a target longer than
+     * the path buffer), which is refused with
+     * {@link ResultCodes#ERR_OPERATION_FAILED}: an empty path names no target.
      *
      * <p><b>Threads:</b> the call enters a single-threaded COM apartment on the
      * calling thread and leaves it before it returns, so it suits any thread
@@ -490,7 +505,8 @@ public final class AppUtilsMSVM {
      * @param reserved not read
      * @return 0; {@link ResultCodes#ERR_OPERATION_FAILED} when a COM step fails (no such
      *         file, not a link, COM cannot start on this thread, for instance because it
-     *         belongs to a multithreaded apartment); {@link ResultCodes#ERR_BAD_ARGUMENT} for a
+     *         belongs to a multithreaded apartment) or the link gives no path;
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a
      *         null {@code linkPath} or a null or empty {@code resolvedPath};
      *         {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a string or an
      *         array (JNI build)
@@ -549,15 +565,15 @@ public final class AppUtilsMSVM {
      *
      * <p><b>Not a result code on success:</b> the returned int is the handle.
      *
-     * @param path the file; not null
-     * @return the version handle (never 0, never negative, never a result code); 0 when the
-     *         file has no version resource, it cannot be read, or the block cannot be allocated
-     *         or named (65,535 searches and version blocks open at once), or (JNI build) the VM runs out of memory
-     *         for
-     *         the path (the reason goes to the diagnostic
-     *         channel only; {@link ResultCodes#ERR_NO_VERSION_INFO},
+     * @param path the file
+     * @return the version handle (never 0, never negative, never a result code); 0 for every
+     *         failure, so that no code is taken for a handle: a null path, a file that has no
+     *         version resource or cannot be read, a block that cannot be allocated or named
+     *         (65,535 searches and version blocks open at once), or (JNI build) a VM out of
+     *         memory for the path (the reason goes to the diagnostic channel only;
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT}, {@link ResultCodes#ERR_NO_VERSION_INFO},
      *         {@link ResultCodes#ERR_VERSION_INFO_READ} and {@link ResultCodes#ERR_NO_MEMORY}
-     *         never reach Java from here); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null path
+     *         never reach Java from here)
      */
     public static native int nativeVIPGetFileVersionInfoStart(String path);
 
@@ -565,7 +581,9 @@ public final class AppUtilsMSVM {
      * Looks up one string value of a version block, such as "FileVersion",
      * "ProductName" or "CompanyName", under the first language and code page of
      * the resource's translation list only ({@code \StringFileInfo\040904b0\name}).
-     * A value longer than 511 bytes is cut to 511. {@code value} is written only
+     * The value is read no further than the length the version API gives for
+     * it, terminated or not (a crafted resource need not end its text). A value
+     * longer than 511 bytes is cut to 511. {@code value} is written only
      * on success, and the block stays valid after a failure.
      *
      * @param versionHandle a handle from {@link #nativeVIPGetFileVersionInfoStart}, not ended
@@ -589,9 +607,7 @@ public final class AppUtilsMSVM {
      *
      * <p><b>Misuses the VM does not survive.</b> A version handle is the
      * block's address, which the library cannot check. A value that never was
-     * a handle, such as {@link ResultCodes#ERR_BAD_ARGUMENT} (0x20000009, the
-     * answer of {@link #nativeVIPGetFileVersionInfoStart} to a null path)
-     * taken for one, makes {@link #nativeVIPVerQueryValue} fault and ends the
+     * a handle taken for one makes {@link #nativeVIPVerQueryValue} fault and ends the
      * VM; ending it here frees memory the block never owned. A handle already
      * ended names released memory: querying or ending it again may end the
      * VM or corrupt its heap, now or later. Ending a block while another
@@ -625,18 +641,35 @@ public final class AppUtilsMSVM {
      * when it holds a space (it has no short form). A template as
      * {@link #nativeFindVerbs} returns it, such as
      * {@code "C:\Program Files\Ed\ed.exe" "%1"}, gives the short path, a space
-     * and the first argument in quotes. The process starts with the library's
-     * inheritable handles, the host's environment and current directory, shown
-     * normally.
+     * and the first argument in quotes. The process inherits the host's
+     * standard handles, where they are inheritable, and no other handle (an
+     * inheritable pipe made for another child stays that child's alone), the
+     * host's environment and current directory, and is shown normally.
      *
      * <p><b>Refused, not cut:</b> a command line that would be longer than 511
      * characters, an argument that holds a double quote (it would end its
      * quoting and let the rest reach the program as words of its own), and a
      * program path that holds one or is empty all return
-     * {@link ResultCodes#ERR_BAD_ARGUMENT} and start nothing. Unused arguments
-     * are not examined. The template itself is cut to its first 511 bytes
-     * before it is read, and each argument to 511 bytes (an argument that
-     * long makes the command line too long as soon as it is used).
+     * {@link ResultCodes#ERR_BAD_ARGUMENT} and start nothing. Only the arguments
+     * that placeholders use are read at all (so a launch takes no more memory
+     * than its command line can hold, whatever {@code argCount} is); unused
+     * ones may be anything, null included. The template itself is cut to its
+     * first 511 bytes before it is read, and each argument to 511 bytes (an
+     * argument that long makes the command line too long as soon as it is
+     * used).
+     *
+     * <p><b>Batch programs</b> ({@code .bat}, {@code .cmd}, in any case) run
+     * under {@code cmd.exe}, which reads the command line again. Each argument
+     * reaches the batch file as one parameter of exactly its text, or the
+     * launch is refused with {@link ResultCodes#ERR_BAD_ARGUMENT} and nothing
+     * starts: refused anywhere are {@code %} and {@code !} (expanded even
+     * inside quotes) and control characters; outside quotes also spaces,
+     * tabs, {@code , ; =} (they split parameters), {@code & | < > ^ ( )}
+     * (they chain or redirect commands) and an empty argument. In a quoted
+     * placeholder a document path with spaces, parentheses or {@code &}
+     * arrives whole ({@code %~1} in the batch file is the text); a final
+     * backslash is not doubled there. The batch file's path is always
+     * quoted.
      *
      * <p>On success {@code appData} receives the record, and on failure it keeps
      * its contents:
@@ -657,8 +690,8 @@ public final class AppUtilsMSVM {
      * @param template the command template; not null
      * @param appData at least 5 elements; elements 0 to 4 receive the record
      * @param argCount the number of arguments to use, 0 or more
-     * @param args at least {@code argCount} elements, each cut to 511 bytes, none null; may be
-     *        null when {@code argCount} is 0
+     * @param args at least {@code argCount} elements, each cut to 511 bytes; those that
+     *        placeholders use not null; may be null when {@code argCount} is 0
      * @return 0 when the process was created, whether or not its window was found yet;
      *         {@link ResultCodes#ERR_TEMPLATE_NO_EXE} when the template holds neither ".exe"
      *         nor ".EXE" (nothing is started); {@link ResultCodes#ERR_CREATE_PROCESS} when
@@ -666,8 +699,8 @@ public final class AppUtilsMSVM {
      *         list cannot be allocated (or, JNI build, the VM runs out of memory for a string or
      *         an array); {@link ResultCodes#ERR_BAD_ARGUMENT} for a null or short
      *         {@code appData}, a null string, a negative {@code argCount}, an {@code args}
-     *         that is null or shorter than a positive {@code argCount}, or a command line
-     *         refused as above (nothing is started)
+     *         that is null or shorter than a positive {@code argCount}, a null argument that a
+     *         placeholder uses, or a command line refused as above (nothing is started)
      */
     public static native int nativeLaunchApp(String appPath, String reserved1, String reserved2, String template, int[] appData, int argCount, String[] args);
 
@@ -846,6 +879,15 @@ public final class AppUtilsMSVM {
      * registry with the URL in place of its placeholder ({@code WinExec}). The
      * first two use up to 2047 characters of the URL, the last up to 511.
      *
+     * <p><b>Only URLs:</b> a string that does not begin with a URL scheme of two
+     * or more characters (a letter, then letters, digits, {@code +}, {@code -}
+     * or {@code .}) and a colon, such as a path ({@code C:\Tools\setup.exe}), a
+     * drive-relative or UNC path, a bare program name or an empty string, is
+     * refused with {@link ResultCodes#ERR_BAD_ARGUMENT} and nothing starts: the
+     * shell and the ".htm" command would run it as a program. A {@code file:}
+     * URL never goes to the shell, which would run the program it names; the
+     * DDE browser or the ".htm" command shows it.
+     *
      * @param url the URL; not null
      * @param tempDir a writable directory ending with a path separator, where the look-up of
      *        the ".htm" program makes and deletes its temporary file
@@ -855,7 +897,7 @@ public final class AppUtilsMSVM {
      * @param reserved not read; but not null
      * @return 0 when one way worked; {@link ResultCodes#ERR_URL_COMMAND} when all three failed
      *         (the codes of the first two are only logged); {@link ResultCodes#ERR_BAD_ARGUMENT}
-     *         for a null argument;
+     *         for a null argument or a {@code url} without a scheme (nothing starts);
      *         under JNI, {@link ResultCodes#ERR_NO_MEMORY} when the VM runs out of memory for a
      *         string or an array
      */

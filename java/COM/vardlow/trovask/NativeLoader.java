@@ -95,10 +95,23 @@ final class NativeLoader {
     }
 
     /**
+     * The build's file on the library path, when the VM is no Microsoft VM
+     * and {@value AppUtilsMSVM#USE_LIBRARY_PATH_PROPERTY} is {@code true};
+     * else null, and the jar's own copy is loaded. On Windows the VM builds
+     * {@code java.library.path} from {@code PATH} and the working directory,
+     * so by default a DLL planted there must not run inside the VM.
+     */
+    static File libraryPathChoice(String name, String vendor) {
+        if (isMicrosoftVm(vendor) || !Boolean.getBoolean(AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY)) return null;
+        return findOnLibraryPath(name, System.getProperty("java.library.path"));
+    }
+
+    /**
      * Loads the build that fits the running VM, once per class loader (the
      * caller is the static initializer of {@link AppUtilsMSVM}). The
-     * Microsoft VM, and any VM that finds the build on its library path,
-     * loads it by name; otherwise the DLL is taken from the jar.
+     * Microsoft VM, and a VM told to take the build from its library path
+     * that finds it there, loads it by name; otherwise the DLL is taken from
+     * the jar.
      */
     static void load() {
         String vendor = System.getProperty("java.vendor", "");
@@ -110,8 +123,7 @@ final class NativeLoader {
         } catch (IllegalArgumentException e) {
             throw new UnsatisfiedLinkError(e.getMessage());
         }
-        File onPath = isMicrosoftVm(vendor) ? null
-            : findOnLibraryPath(name, System.getProperty("java.library.path"));
+        File onPath = libraryPathChoice(name, vendor);
         if (isMicrosoftVm(vendor) || onPath != null) {
             System.loadLibrary(name);
             loaded = name + " from " + (onPath != null ? onPath.getPath() : "the library path");
@@ -163,8 +175,10 @@ final class NativeLoader {
 
     /**
      * Puts the DLL of a build into its private directory, once: a later call
-     * finds the same file and writes nothing. A file or directory found there
-     * that this code did not make (another owner, access for others, a
+     * finds the same file and writes nothing. Where that name is taken by
+     * another user (a squatter in a shared temporary directory), a fresh
+     * private directory is made beside it instead. A file or directory of
+     * the current user that this code did not make (access for others, a
      * link, other content) is refused and left as it is.
      *
      * @return the DLL file, holding exactly {@code image}
@@ -172,8 +186,10 @@ final class NativeLoader {
      */
     static File extract(String name, byte[] image, File tempRoot) throws IOException {
         Path dir = extractionDirectory(image, tempRoot).toPath();
-        makePrivateDirectory(dir);
+        boolean fresh = !makePrivateDirectory(dir);
+        if (fresh) dir = freshPrivateDirectory(dir);
         Path target = dir.resolve(name + ".dll");
+        if (fresh) target.toFile().deleteOnExit();
         if (!Files.exists(target, NO_FOLLOW)) {
             Path part = Files.createTempFile(dir, name, ".part");
             try {
@@ -195,31 +211,75 @@ final class NativeLoader {
 
     /**
      * Creates the directory for the current user alone, or accepts one that
-     * already is. Where there are no POSIX permissions (Windows), the new
-     * directory inherits the access list of the user's own temporary
-     * directory.
+     * already is, writing nothing then. Where there are no POSIX permissions
+     * (Windows), the new directory inherits the access list of the user's own
+     * temporary directory.
+     *
+     * @return false when what holds that name belongs to another user
      */
-    private static void makePrivateDirectory(Path dir) throws IOException {
-        boolean posix = dir.getFileSystem().supportedFileAttributeViews().contains("posix");
+    private static boolean makePrivateDirectory(Path dir) throws IOException {
+        boolean posix = isPosix(dir);
         try {
             if (posix)
                 Files.createDirectory(dir, PosixFilePermissions.asFileAttribute(
                     PosixFilePermissions.fromString("rwx------")));
             else
                 Files.createDirectory(dir);
-            return;
+            return true;
         } catch (FileAlreadyExistsException existing) {
             // Examined below.
         }
+        if (!isCurrentUsers(dir)) return false;
         if (!Files.isDirectory(dir, NO_FOLLOW))
             throw new IOException(dir + " exists but is not a directory of the library's own");
-        if (Files.getFileStore(dir).supportsFileAttributeView("owner")
-            && !Files.getOwner(dir, NO_FOLLOW).equals(currentOwner(dir.getParent())))
-            throw new IOException(dir + " belongs to another user");
         if (posix) {
             Set<PosixFilePermission> access = Files.getPosixFilePermissions(dir, NO_FOLLOW);
             if (access.contains(PosixFilePermission.GROUP_WRITE) || access.contains(PosixFilePermission.OTHERS_WRITE))
                 throw new IOException(dir + " may be written by other users");
+        }
+        return true;
+    }
+
+    /**
+     * A new directory for the current user alone beside {@code taken}, named
+     * after it with a random suffix; it goes when the VM ends, where the
+     * system lets it.
+     */
+    private static Path freshPrivateDirectory(Path taken) throws IOException {
+        String prefix = taken.getFileName() + "-";
+        Path dir = isPosix(taken)
+            ? Files.createTempDirectory(taken.getParent(), prefix,
+                PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------")))
+            : Files.createTempDirectory(taken.getParent(), prefix);
+        dir.toFile().deleteOnExit();
+        return dir;
+    }
+
+    private static boolean isPosix(Path path) {
+        return path.getFileSystem().supportedFileAttributeViews().contains("posix");
+    }
+
+    /**
+     * Whether the current user owns {@code path} (not following a link). The
+     * user's own principal is asked first, which writes nothing; only where
+     * that is not the owner of what the process makes (on Windows, an
+     * elevated administrator's files belong to the Administrators group) is
+     * a probe file written to find out.
+     */
+    private static boolean isCurrentUsers(Path path) throws IOException {
+        if (!Files.getFileStore(path.getParent()).supportsFileAttributeView("owner")) return true;
+        UserPrincipal owner = Files.getOwner(path, NO_FOLLOW);
+        try {
+            String user = System.getProperty("user.name");
+            if (user != null && owner.equals(path.getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName(user)))
+                return true;
+        } catch (IOException unknownName) {
+            // The probe decides.
+        }
+        try {
+            return owner.equals(currentOwner(path.getParent()));
+        } catch (IOException cannotWrite) {
+            return false;
         }
     }
 

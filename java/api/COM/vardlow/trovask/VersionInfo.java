@@ -74,10 +74,8 @@ public final class VersionInfo implements AutoCloseable {
     public static Optional<VersionInfo> open(String path) throws TrovaskException {
         Objects.requireNonNull(path, "path");
         int handle = AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(path);
-        // The native answers a handle, 0 for no block, or the refusal's code,
-        // which is odd and so never the address of a block.
+        // The native answers a handle, or 0 for every failure.
         if (handle == 0) return Optional.empty();
-        if (handle == ResultCodes.ERR_BAD_ARGUMENT) throw Failures.failure(handle, OPERATION, "path", path);
         return Optional.of(new VersionInfo(path, handle));
     }
 

@@ -139,16 +139,49 @@ public class ExtractionTest {
     }
 
     @Test
-    public void refusesADirectoryOfAnotherUser() throws IOException {
-        File dir = privateDirectory();
-        try {
-            UserPrincipal nobody = dir.toPath().getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("nobody");
-            Files.setOwner(dir.toPath(), nobody);
-        } catch (IOException notPermitted) {
-            Assume.assumeNoException("only root can give a directory away", notPermitted);
+    public void aNameTakenByAnotherUserIsLeftAndAFreshPrivateDirectoryUsed() throws IOException {
+        File dir = NativeLoader.extractionDirectory(image, root);
+        for (boolean directory : new boolean[] { true, false }) {
+            if (directory) assertTrue(dir.mkdir());
+            else assertTrue(dir.createNewFile());
+            try {
+                UserPrincipal nobody = dir.toPath().getFileSystem().getUserPrincipalLookupService().lookupPrincipalByName("nobody");
+                Files.setOwner(dir.toPath(), nobody);
+            } catch (IOException notPermitted) {
+                Assume.assumeNoException("only root can give a file away", notPermitted);
+            }
+            File dll = NativeLoader.extract("trovaskSN", image, root);
+            File fresh = dll.getParentFile();
+            assertNotEquals(dir, fresh);
+            assertEquals(root, fresh.getParentFile());
+            assertTrue(fresh.getName(), fresh.getName().startsWith(dir.getName() + "-"));
+            if (posix())
+                assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(fresh.toPath())));
+            assertArrayEquals(image, Files.readAllBytes(dll.toPath()));
+            if (directory) assertEquals("the other user's directory is left as it is", 0, dir.list().length);
+            else assertEquals(0, dir.length());
+            assertNotEquals("each load its own", fresh, NativeLoader.extract("trovaskSN", image, root).getParentFile());
+            Files.delete(dir.toPath());
         }
-        expectRefusal();
-        assertEquals(0, dir.list().length);
+    }
+
+    @Test
+    public void reuseWritesNothingSoAReadOnlyTemporaryDirectoryWillDo() throws IOException {
+        File dll = NativeLoader.extract("trovaskSN", image, root);
+        String[] before = root.list();
+        FileTime old = FileTime.fromMillis(1000000000000L);
+        Files.setLastModifiedTime(root.toPath(), old);
+        Files.setLastModifiedTime(dll.getParentFile().toPath(), old);
+        if (posix()) Files.setPosixFilePermissions(root.toPath(), PosixFilePermissions.fromString("r-xr-xr-x"));
+        try {
+            assertEquals(dll, NativeLoader.extract("trovaskSN", image, root));
+        } finally {
+            if (posix()) Files.setPosixFilePermissions(root.toPath(), PosixFilePermissions.fromString("rwx------"));
+        }
+        // Even a file made and deleted again would have changed the times.
+        assertEquals(old, Files.getLastModifiedTime(root.toPath()));
+        assertEquals(old, Files.getLastModifiedTime(dll.getParentFile().toPath()));
+        assertArrayEquals(before, root.list());
     }
 
     @Test

@@ -192,11 +192,35 @@ public class LoaderTest {
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + temp.newFolder() + File.pathSeparator + libraryDir);
             options.add("-Djava.io.tmpdir=" + tmp);
+            options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=true");
             if (c[0] != null) options.add("-Dos.arch=" + c[0]);
             if (c[1] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[1]);
             String out = probe(options);
             assertTrue(out, out.startsWith("refused ") && out.contains(library.getPath()));
             assertEquals(out, 0, tmp.listFiles().length);
+        }
+    }
+
+    // On Windows the library path is built from PATH and the working
+    // directory: a DLL planted there must not be what the VM loads.
+    @Test
+    public void unlessAskedForTheLibraryPathIsPassedOverForTheJarsOwnCopy() throws Exception {
+        for (String asked : new String[] { null, "false", "yes", "" }) {
+            File tmp = temp.newFolder();
+            File libraryDir = temp.newFolder();
+            File planted = new File(libraryDir, System.mapLibraryName("trovaskSN"));
+            Files.write(planted.toPath(), new byte[] { 'p', 'l', 'a', 'n', 't', 'e', 'd' });
+            List<String> options = new ArrayList<String>();
+            options.add("-Djava.library.path=" + libraryDir);
+            options.add("-Djava.io.tmpdir=" + tmp);
+            if (asked != null) options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=" + asked);
+            String out = probe(options);
+            assertFalse(asked + ": " + out, out.contains(planted.getPath()));
+            File[] dirs = tmp.listFiles();
+            assertEquals(asked + ": " + out, 1, dirs.length);
+            File dll = new File(dirs[0], "trovaskSN.dll");
+            assertTrue(asked + ": " + out, out.startsWith("refused ") && out.contains(dll.getPath()));
+            assertArrayEquals(Files.readAllBytes(TestFiles.dll("trovaskSN").toPath()), Files.readAllBytes(dll.toPath()));
         }
     }
 

@@ -62,7 +62,8 @@ public class VersionsTest {
     public void filesWithoutAResourceGiveNoHandle() {
         assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(win(Rig.bin("missing.dll"))));
         assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(win(Rig.bin("rig-java"))));
-        assertEquals(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(null));
+        // Every failure of Start is 0, a null path too: no code looks like a handle.
+        assertEquals(0, AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(null));
         assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPVerQueryValue(0, "CompanyName", new String[1]));
         assertCode(ERR_BAD_ARGUMENT, AppUtilsMSVM.nativeVIPGetFileVersionInfoEnd(0));
     }
