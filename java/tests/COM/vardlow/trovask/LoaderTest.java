@@ -160,13 +160,14 @@ public class LoaderTest {
             { "aarch64", null, "no DLL for os.arch \"aarch64\"" },
         };
         for (String[] c : cases) {
-            // Refused even when the build lies on the library path.
+            // Refused even when the build lies on a library path the loader is told to use.
             File tmp = temp.newFolder();
             File libraryDir = temp.newFolder();
             String build = c[1] != null ? c[1] : "trovaskSN";
             Files.write(new File(libraryDir, System.mapLibraryName(build)).toPath(), new byte[] { 'M', 'Z' });
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + libraryDir);
+            options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=true");
             options.add("-Djava.io.tmpdir=" + tmp);
             if (c[0] != null) options.add("-Dos.arch=" + c[0]);
             if (c[1] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[1]);
