@@ -214,6 +214,7 @@ public class LoaderTest {
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + libraryDir);
             options.add("-Djava.io.tmpdir=" + tmp);
+            options.add("-Dos.arch=x86");
             if (asked != null) options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=" + asked);
             String out = probe(options);
             assertFalse(asked + ": " + out, out.contains(planted.getPath()));
@@ -221,7 +222,8 @@ public class LoaderTest {
             assertEquals(asked + ": " + out, 1, dirs.length);
             File dll = new File(dirs[0], "trovaskSN.dll");
             assertTrue(asked + ": " + out, out.startsWith("refused ") && out.contains(dll.getPath()));
-            assertArrayEquals(Files.readAllBytes(TestFiles.dll("trovaskSN").toPath()), Files.readAllBytes(dll.toPath()));
+            assertArrayEquals(Files.readAllBytes(TestFiles.shipped("x86", "trovaskSN").toPath()),
+                Files.readAllBytes(dll.toPath()));
         }
     }
 
