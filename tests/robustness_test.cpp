@@ -222,10 +222,10 @@ TEST_P(RobustnessTest, RandomArgumentsGiveCodesAndWriteNothingOutside)
         int32_t rc = vm->call(entry, args);
         ++made;
 
-        // Hold what a successful call handed over; end the oldest held id.
         // Start answers a handle or 0, never a code that Java would take for one.
         bool versionHandle = native == "nativeVIPGetFileVersionInfoStart" && rc != 0;
         if (versionHandle) EXPECT_NE(errBadArgument, rc) << native;
+        // Hold what a successful call handed over; end the oldest held id.
         if ((native == "nativeFindFirstFile" && rc == 0) || versionHandle) {
             if (sweep.held.size() == 8) {
                 auto [id, search] = sweep.held.front();

@@ -11,7 +11,6 @@
 #include "core/diagnostics.h"
 #include "core/string_list.h"
 #include "core/unique.h"
-#include "files/file_info.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "core/registry.h"
 #include "core/string_list.h"
 #include "core/unique.h"
-#include "files/file_info.h"
 
 namespace {
 constexpr const char* kTopic = "WWW_OpenURL";

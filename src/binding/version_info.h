@@ -8,7 +8,7 @@ namespace binding {
 // Returns the handle, or 0 for every failure: a null path, a path that
 // cannot be taken in, a file whose version resource cannot be read (the
 // reason goes to the diagnostic channel). A handle is an id of the handle
-// table, which is never a result code. Java takes every non-zero answer for
+// table, which is never a result code: Java takes every non-zero answer for
 // a handle, and the next call would use an error code as one.
 template <class Abi>
 int32_t nativeVIPGetFileVersionInfoStart(Abi& abi, String<Abi> path)

@@ -18,6 +18,16 @@ inline void toUpperAscii(char* text)
     for (; *text; ++text) *text = asciiUpper(*text);
 }
 
+// True when text ends with suffix, the letters A to Z compared without case.
+inline bool hasSuffixIgnoreCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size()) return false;
+    std::string_view tail = text.substr(text.size() - suffix.size());
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (asciiLower(tail[i]) != asciiLower(suffix[i])) return false;
+    return true;
+}
+
 // The suffix that ends a program's name in a command.
 constexpr std::string_view kProgramSuffix = ".exe";
 

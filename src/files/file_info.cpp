@@ -6,15 +6,6 @@
 #include "core/bounded_copy.h"
 #include "core/unique.h"
 
-bool hasSuffixIgnoreCase(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size()) return false;
-    std::string_view tail = text.substr(text.size() - suffix.size());
-    for (size_t i = 0; i < suffix.size(); ++i)
-        if (asciiLower(tail[i]) != asciiLower(suffix[i])) return false;
-    return true;
-}
-
 ResultCode iNativeGetFileAttributes(const char* path, int32_t* wordOut)
 {
     DWORD a = GetFileAttributesA(path);

@@ -20,9 +20,6 @@ constexpr bool isFileDateSelector(int32_t selector) { return selector >= kCreati
 // year, month, day, hour, minute, second (even).
 constexpr int kDateRecordLength = 6;
 
-// True when text ends with suffix, the letters A to Z compared without case.
-bool hasSuffixIgnoreCase(std::string_view text, std::string_view suffix);
-
 // wordOut is written in every case (0 on failure).
 ResultCode iNativeGetFileAttributes(const char* path, int32_t* wordOut);
 // Always 0 with the constant mask; path is not read.
