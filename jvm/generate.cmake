@@ -1,6 +1,8 @@
 # Writes the rig's generated tables (run at build time):
-#  - natives.h: RIG_NATIVE(name, jniArgBytes, "signature") for every line of
-#    src/natives.inc, the signature read from the javac-generated JNI header;
+#  - natives.h: RIG_NATIVE(name, jniArgBytes, "signature", (parameters),
+#    (arguments)) for every line of src/natives.inc, the signature read from
+#    the javac-generated JNI header, the parameters after (env, class) typed
+#    from it;
 #  - jni_slots.h: JNI_SLOT(name) for every slot of JNIEnv's function table,
 #    in order, read from jni.h;
 #  - java/COM/vardlow/trovask/rig/Natives.java: the natives the rig binds.
@@ -8,6 +10,8 @@
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS ${NATIVES} lines REGEX "^NATIVE\\(")
 file(READ ${JNI_HEADER} header)
+# The C type of each primitive signature letter, in the order of "ZBCSIJFD".
+set(jni_types jboolean jbyte jchar jshort jint jlong jfloat jdouble)
 set(natives "// Generated from src/natives.inc and the JNI header of AppUtilsMSVM.\n")
 set(bound "")
 foreach(line IN LISTS lines)
@@ -17,7 +21,34 @@ foreach(line IN LISTS lines)
   if(NOT header MATCHES "Method: +${name}\n \\* Signature: ([^\n]+)\n")
     message(FATAL_ERROR "${name} is listed in natives.inc but AppUtilsMSVM declares no such native")
   endif()
-  string(APPEND natives "RIG_NATIVE(${name}, ${bytes}, \"${CMAKE_MATCH_1}\")\n")
+  set(signature "${CMAKE_MATCH_1}")
+  if(NOT signature MATCHES "^\\((.*)\\)I$")
+    message(FATAL_ERROR "${name}${signature}: the rig forwards natives that return int")
+  endif()
+  set(rest "${CMAKE_MATCH_1}")
+  set(params "")
+  set(args "")
+  set(index 0)
+  while(NOT rest STREQUAL "")
+    if(NOT rest MATCHES "^(\\[*)(L[^;]+;|[ZBCSIJFD])(.*)$")
+      message(FATAL_ERROR "${name}${signature}: cannot read the parameter types")
+    endif()
+    set(dimensions "${CMAKE_MATCH_1}")
+    set(letter "${CMAKE_MATCH_2}")
+    set(rest "${CMAKE_MATCH_3}")
+    string(FIND "ZBCSIJFD" "${letter}" at)
+    if(NOT dimensions STREQUAL "" OR at EQUAL -1)
+      set(type jobject) # an array or a class
+    else()
+      list(GET jni_types ${at} type)
+    endif()
+    math(EXPR index "${index} + 1")
+    list(APPEND params "${type} a${index}")
+    list(APPEND args "a${index}")
+  endwhile()
+  string(REPLACE ";" ", " params "${params}")
+  string(REPLACE ";" ", " args "${args}")
+  string(APPEND natives "RIG_NATIVE(${name}, ${bytes}, \"${signature}\", (${params}), (${args}))\n")
   string(APPEND bound "        \"${name}\",\n")
 endforeach()
 

@@ -1,13 +1,16 @@
-/* The rig: a 32-bit Winelib process that runs a real i386 HotSpot and binds
- * the natives of AppUtilsMSVM to trovaskSN.dll, as a Win32 VM would.
+/* The rig: a Winelib process that runs a real HotSpot and binds the natives
+ * of AppUtilsMSVM to trovaskSN.dll, as a Windows VM would. Built twice: with
+ * winegcc -m32 around an i386 VM and the 32-bit DLL, with -m64 around an
+ * amd64 VM and the 64-bit DLL.
  *
  *   rig.exe.so --jdk DIR --dll PATH --libdir DIR [VM options] MainClass [args]
  *
  * The process holds both worlds: Linux libraries (libjvm.so, loaded with
- * dlopen) and Wine's Win32 (the DLL, loaded with LoadLibraryA). Linux i386
- * JNI is cdecl and Win32 JNI is stdcall, so the VM gets cdecl forwarders to
- * the DLL's stdcall exports, and the DLL gets a JNIEnv whose table holds
- * stdcall forwarders to the VM's functions. Three fixes make HotSpot and Wine
+ * dlopen) and Wine's Win32 (the DLL, loaded with LoadLibraryA). Their JNI
+ * calling conventions differ (i386: cdecl against stdcall; x86-64: System V
+ * against Microsoft's), so the VM gets forwarders in its convention to the
+ * DLL's exports, and the DLL gets a JNIEnv whose table holds forwarders in
+ * its convention to the VM's functions. Three fixes make HotSpot and Wine
  * share the process; each is marked "Fix n" below.
  */
 #define _GNU_SOURCE /* dlinfo */
@@ -29,6 +32,41 @@
 #include <unistd.h>
 
 #define RIG_JNI_VERSION JNI_VERSION_1_8
+
+/* What differs between the two architectures: the DLL's calling convention
+ * and export names, and the ELF relocations of fix 2. */
+#if defined(__x86_64__)
+#define WIN_JNI __attribute__((ms_abi))
+#define WIN_NATIVE __attribute__((ms_abi))
+/* One convention and no decoration on x86-64. */
+#define NATIVE_EXPORT(symbol, size, name, bytes) \
+    snprintf(symbol, size, "Java_COM_vardlow_trovask_AppUtilsMSVM_%s", name)
+typedef Elf64_Sym ElfSymbol;
+typedef Elf64_Dyn ElfDynamic;
+typedef Elf64_Rela ElfRelocation;
+#define DT_RELOCATIONS DT_RELA
+#define DT_RELOCATIONS_SIZE DT_RELASZ
+#define RELOCATION_TYPE ELF64_R_TYPE
+#define RELOCATION_SYMBOL ELF64_R_SYM
+#define R_JUMP_SLOT R_X86_64_JUMP_SLOT
+#define R_GLOB_DAT R_X86_64_GLOB_DAT
+#else
+/* stdcall for the DLL; the DLL keeps the stack 4-byte aligned only, while
+ * the VM's code is compiled for 16. */
+#define WIN_JNI __attribute__((stdcall, force_align_arg_pointer))
+#define WIN_NATIVE __attribute__((stdcall))
+#define NATIVE_EXPORT(symbol, size, name, bytes) \
+    snprintf(symbol, size, "_Java_COM_vardlow_trovask_AppUtilsMSVM_%s@%d", name, bytes)
+typedef Elf32_Sym ElfSymbol;
+typedef Elf32_Dyn ElfDynamic;
+typedef Elf32_Rel ElfRelocation;
+#define DT_RELOCATIONS DT_REL
+#define DT_RELOCATIONS_SIZE DT_RELSZ
+#define RELOCATION_TYPE ELF32_R_TYPE
+#define RELOCATION_SYMBOL ELF32_R_SYM
+#define R_JUMP_SLOT R_386_JMP_SLOT
+#define R_GLOB_DAT R_386_GLOB_DAT
+#endif
 
 static const char* jdkDir;
 static const char* dllPath;
@@ -55,9 +93,6 @@ typedef struct {
     JNIEnv* vm;
 } RigEnv;
 
-/* stdcall for the DLL; the DLL keeps the stack 4-byte aligned only, while
- * the VM's code is compiled for 16. */
-#define WIN_JNI __attribute__((stdcall, force_align_arg_pointer))
 #define EXPAND(...) __VA_ARGS__
 
 #define JNI_FUNCTION(type, name, params, args)                                \
@@ -108,15 +143,15 @@ static JNIEnv* winEnv(JNIEnv* vmEnv)
 }
 
 /* --- The natives ----------------------------------------------------------
- * Each native's forwarder takes the arguments after (env, class) as one
- * block of their size: on i386 a struct argument lies on the stack exactly
- * as the separate arguments would, under both conventions. */
-#define RIG_NATIVE(name, bytes, signature)                                    \
-    typedef struct { char bytes_[(bytes) - 8]; } Args_##name;                 \
-    static jint (__attribute__((stdcall)) *dll_##name)(JNIEnv*, jclass, Args_##name); \
-    static jint JNICALL vm_##name(JNIEnv* env, jclass cls, Args_##name args)  \
+ * Each native's forwarder is declared with the parameter types of its
+ * signature, so the compiler moves every argument from the VM's convention
+ * to the DLL's: on x86-64 arguments travel in registers, and no generic
+ * forwarder could copy them as a block. */
+#define RIG_NATIVE(name, bytes, signature, params, args)                      \
+    static jint(WIN_NATIVE* dll_##name)(JNIEnv*, jclass, EXPAND params);      \
+    static jint JNICALL vm_##name(JNIEnv* env, jclass cls, EXPAND params)     \
     {                                                                         \
-        return dll_##name(winEnv(env), cls, args);                            \
+        return dll_##name(winEnv(env), cls, EXPAND args);                     \
     }
 #include "natives.h"
 #undef RIG_NATIVE
@@ -130,13 +165,15 @@ typedef struct {
 } RigNative;
 
 static RigNative natives[] = {
-#define RIG_NATIVE(name, bytes, signature) {#name, signature, bytes, (void**)&dll_##name, (void*)vm_##name},
+#define RIG_NATIVE(name, bytes, signature, params, args) \
+    {#name, signature, bytes, (void**)&dll_##name, (void*)vm_##name},
 #include "natives.h"
 #undef RIG_NATIVE
 };
 #define NATIVE_COUNT (sizeof natives / sizeof natives[0])
 
-/* The bytes a Win32 VM pushes for a static native of this signature. */
+/* The bytes a 32-bit Windows VM pushes for a static native of this
+ * signature: the decoration of its export, and what natives.inc states. */
 static int argumentBytes(const char* signature)
 {
     int bytes = 8; /* env, class */
@@ -190,7 +227,9 @@ static jint JNICALL bindNatives(JavaVM* vm)
     char dosPath[MAX_PATH];
     toDosPath(dllPath, dosPath, sizeof dosPath);
     HMODULE dll = LoadLibraryA(dosPath);
-    if (!dll) return bindFailed(env, "rig: LoadLibraryA(%s) failed with error %lu", dosPath, GetLastError());
+    if (!dll)
+        return bindFailed(env, "rig: LoadLibraryA(%s) failed with error %lu", dosPath,
+                          (unsigned long)GetLastError());
 
     JNINativeMethod methods[NATIVE_COUNT];
     for (size_t i = 0; i < NATIVE_COUNT; ++i) {
@@ -200,7 +239,7 @@ static jint JNICALL bindNatives(JavaVM* vm)
             return bindFailed(env, "rig: natives.inc gives %s %d argument bytes, its signature %s takes %d",
                               n->name, n->bytes, n->signature, expected);
         char symbol[160];
-        snprintf(symbol, sizeof symbol, "_Java_COM_vardlow_trovask_AppUtilsMSVM_%s@%d", n->name, n->bytes);
+        NATIVE_EXPORT(symbol, sizeof symbol, n->name, n->bytes);
         *n->dllEntry = (void*)GetProcAddress(dll, symbol);
         if (!*n->dllEntry) return bindFailed(env, "rig: %s exports no %s", dosPath, symbol);
         methods[i].name = (char*)n->name;
@@ -263,29 +302,31 @@ static int redirectImport(void* library, const char* symbol, void* replacement)
 {
     struct link_map* map;
     if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0) return 0;
-    const Elf32_Sym* symbols = NULL;
+    const ElfSymbol* symbols = NULL;
     const char* strings = NULL;
-    const Elf32_Rel* tables[2] = {NULL, NULL};
+    /* The PLT's relocations and the others; i386 has them without addends,
+     * x86-64 with. */
+    const ElfRelocation* tables[2] = {NULL, NULL};
     size_t sizes[2] = {0, 0};
-    for (const Elf32_Dyn* d = map->l_ld; d->d_tag != DT_NULL; ++d) {
+    for (const ElfDynamic* d = (const ElfDynamic*)map->l_ld; d->d_tag != DT_NULL; ++d) {
         switch (d->d_tag) {
-        case DT_SYMTAB: symbols = (const Elf32_Sym*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_SYMTAB: symbols = (const ElfSymbol*)dynamicAddress(map, d->d_un.d_ptr); break;
         case DT_STRTAB: strings = (const char*)dynamicAddress(map, d->d_un.d_ptr); break;
-        case DT_JMPREL: tables[0] = (const Elf32_Rel*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_JMPREL: tables[0] = (const ElfRelocation*)dynamicAddress(map, d->d_un.d_ptr); break;
         case DT_PLTRELSZ: sizes[0] = d->d_un.d_val; break;
-        case DT_REL: tables[1] = (const Elf32_Rel*)dynamicAddress(map, d->d_un.d_ptr); break;
-        case DT_RELSZ: sizes[1] = d->d_un.d_val; break;
+        case DT_RELOCATIONS: tables[1] = (const ElfRelocation*)dynamicAddress(map, d->d_un.d_ptr); break;
+        case DT_RELOCATIONS_SIZE: sizes[1] = d->d_un.d_val; break;
         }
     }
     if (!symbols || !strings) return 0;
     long page = sysconf(_SC_PAGESIZE);
     int redirected = 0;
     for (int t = 0; t < 2; ++t) {
-        for (size_t i = 0; tables[t] && i < sizes[t] / sizeof(Elf32_Rel); ++i) {
-            const Elf32_Rel* r = &tables[t][i];
-            int type = ELF32_R_TYPE(r->r_info);
-            if (type != R_386_JMP_SLOT && type != R_386_GLOB_DAT) continue;
-            if (strcmp(strings + symbols[ELF32_R_SYM(r->r_info)].st_name, symbol) != 0) continue;
+        for (size_t i = 0; tables[t] && i < sizes[t] / sizeof(ElfRelocation); ++i) {
+            const ElfRelocation* r = &tables[t][i];
+            unsigned type = RELOCATION_TYPE(r->r_info);
+            if (type != R_JUMP_SLOT && type != R_GLOB_DAT) continue;
+            if (strcmp(strings + symbols[RELOCATION_SYMBOL(r->r_info)].st_name, symbol) != 0) continue;
             void** slot = (void**)(map->l_addr + r->r_offset);
             void* start = (void*)((uintptr_t)slot & ~(uintptr_t)(page - 1));
             /* The slot may be behind RELRO protection. */
@@ -321,8 +362,8 @@ static LONG WINAPI reportCrash(EXCEPTION_POINTERS* info)
     if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            (LPCSTR)e->ExceptionAddress, &owner))
         GetModuleFileNameA(owner, module, sizeof module);
-    fprintf(stderr, "rig: unhandled exception 0x%08lx at %p in %s\n", e->ExceptionCode, e->ExceptionAddress,
-            module);
+    fprintf(stderr, "rig: unhandled exception 0x%08lx at %p in %s\n", (unsigned long)e->ExceptionCode,
+            e->ExceptionAddress, module);
     fflush(stderr);
     ExitProcess(3);
 }
@@ -438,7 +479,7 @@ int main(int argc, char** argv)
      * the Linux initial stack that Wine does not run it on. */
     Command cmd = {argc - i, argv + i};
     HANDLE vmThread = CreateThread(NULL, 8 << 20, runVm, &cmd, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
-    if (!vmThread) die("CreateThread failed with error %lu", GetLastError());
+    if (!vmThread) die("CreateThread failed with error %lu", (unsigned long)GetLastError());
     WaitForSingleObject(vmThread, INFINITE);
     DWORD code = 1;
     GetExitCodeThread(vmThread, &code);

@@ -6,9 +6,10 @@ rig_java="$1"
 build="$(cd "$(dirname "$rig_java")/.." && pwd)"
 fail() { echo "rig smoke: FAILED: $*" >&2; exit 1; }
 [ -x "$rig_java" ] || fail "no $rig_java (configure the build)"
-host="$(sed -n 's/^exec wine "\([^"]*\)".*/\1/p' "$rig_java")"
-[ -f "$host" ] || fail "the host $host is missing (winegcc -m32 did not build it)"
-ls "$build"/jvm/jdk-*/lib/server/libjvm.so >/dev/null 2>&1 || fail "no i386 libjvm.so under $build/jvm (fetch-jdk.sh)"
+host="$(sed -n 's/^exec "$WINE" "\([^"]*\)".*/\1/p' "$rig_java")"
+jdk="$(sed -n 's/.* --jdk "\([^"]*\)".*/\1/p' "$rig_java")"
+[ -f "$host" ] || fail "the host $host is missing (winegcc did not build it)"
+[ -f "$jdk/lib/server/libjvm.so" ] || fail "no libjvm.so in $jdk (the i386 one: fetch-jdk.sh; the amd64 one: the machine's JDK)"
 [ -f "$build/jvm/native/libtrovaskSN.so" ] || fail "the stub $build/jvm/native/libtrovaskSN.so is missing"
 [ -f "$build/bin/trovaskSN.dll" ] || fail "$build/bin/trovaskSN.dll is missing"
 
@@ -37,3 +38,14 @@ if [ $rc -ne 3 ] || ! grep -q '^rig: unhandled exception 0xc0000005 ' "$log"; th
   fail "exit status $rc: a Win32 fault on a Java thread was not reported; do the VM's fault handlers run on the alternate signal stack (fix 3)?"
 fi
 echo "rig smoke: ok: a Win32 fault on a Java thread is reported"
+
+# The DLL as the jar ships it, without its debug information, works alike.
+stripped="$build/stripped/trovaskSN.dll"
+[ -f "$stripped" ] || fail "$stripped is missing (the build strips each DLL for the jar)"
+RIG_DLL="$stripped" "$rig_java" COM.vardlow.trovask.rig.RigSmoke >"$log" 2>&1 </dev/null
+rc=$?
+if [ $rc -ne 0 ] || ! grep -q '^rig smoke: all ok$' "$log"; then
+  cat "$log"
+  fail "exit status $rc with the stripped $stripped"
+fi
+echo "rig smoke: ok: the stripped DLL the jar ships"

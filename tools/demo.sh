@@ -59,3 +59,8 @@ run64 version 'C:\windows\system32\kernel32.dll'
 echo; echo "\$ rig-java TrovaskExample (the Java example, in the real i386 VM)"
 RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$BUILD_DIR/bin/rig-java" TrovaskExample \
   'C:\windows\system32\drivers\etc' "$BUILD_DIR/demo/java-icons" "Z:${BUILD_DIR//\//\\}\\bin\\gui_app.exe"
+# The same in the build machine's amd64 VM with the 64-bit DLL and the
+# 64-bit tree's fixture, in that tree's own prefix.
+echo; echo "\$ rig-java TrovaskExample (the Java example, in the real amd64 VM)"
+RIG_CLASSPATH="$BUILD_DIR/bin/trovask-example.jar" "$X64_BUILD_DIR/bin/rig-java" TrovaskExample \
+  'C:\windows\system32\drivers\etc' "$BUILD_DIR/demo/java-icons-amd64" "Z:${X64_BUILD_DIR//\//\\}\\bin\\gui_app.exe"

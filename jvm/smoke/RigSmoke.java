@@ -30,7 +30,9 @@ public final class RigSmoke {
     public static void main(String[] args) throws Exception {
         String vm = System.getProperty("java.vm.name") + " " + System.getProperty("java.vm.version") + " "
                     + System.getProperty("os.arch");
-        check(vm.startsWith("OpenJDK") && "i386".equals(System.getProperty("os.arch")), "a real i386 VM: " + vm);
+        // The architecture the rig was built for (rig-java tells): i386 or amd64.
+        String arch = System.getProperty("trovask.rigArch");
+        check(vm.startsWith("OpenJDK") && System.getProperty("os.arch").equals(arch), "a real " + arch + " VM: " + vm);
         int rc;
         try {
             rc = AppUtilsMSVM.nativeFindClose(0);

@@ -11,10 +11,6 @@
 #include "core/handle_table.h"
 #include "core/unique.h"
 
-namespace {
-void freeBlock(void* block) { std::free(block); }
-}
-
 ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* handleOut)
 {
     *handleOut = 0;
@@ -37,7 +33,7 @@ ResultCode iNativeVIPGetFileVersionInfoStart(const char* path, VersionHandle* ha
         return errVersionInfoRead;
     }
     // From here the block is the caller's, until iNativeVIPGetFileVersionInfoEnd.
-    *handleOut = addHandle(libraryHandles(), HandleKind::VersionBlock, block.get(), &freeBlock);
+    *handleOut = addHandle(libraryHandles(), HandleKind::VersionBlock, block.get(), &unique_detail::freeBlock);
     if (*handleOut == 0) return errNoMemory;
     block.release();
     return errNone;

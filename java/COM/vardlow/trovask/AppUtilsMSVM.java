@@ -82,6 +82,11 @@ package COM.vardlow.trovask;
  *     {@code trovaskMS} (for a Microsoft VM that accepts only RNI version 0),
  *     for example {@code java -DCOM.vardlow.trovask.library=trovaskMS ...}.
  *     Any other value stops the load.</li>
+ * <li>The DLL follows the VM's architecture ({@code os.arch}): a 32-bit VM
+ *     ({@code x86}) gets the 32-bit DLLs, a 64-bit VM ({@code amd64}) the
+ *     64-bit {@code trovaskSN}. The RNI builds exist in 32 bits only, since
+ *     the Microsoft VM does: forcing one on a 64-bit VM stops the load, as
+ *     does any other architecture.</li>
  * <li>Only when the system property {@value #USE_LIBRARY_PATH_PROPERTY} is
  *     {@code true} and a directory of {@code java.library.path} holds the
  *     build (the file {@code System.mapLibraryName} names,
@@ -90,7 +95,8 @@ package COM.vardlow.trovask;
  *     {@code PATH} and the working directory, so by default a DLL found there
  *     is not trusted. The Microsoft VM always loads by name from its DLL
  *     search path.</li>
- * <li>Otherwise the DLL is taken from the jar ({@code COM/vardlow/trovask/native/})
+ * <li>Otherwise the DLL is taken from the jar ({@code COM/vardlow/trovask/native/x86/}
+ *     or {@code native/amd64/})
  *     and written once to a directory of its own below {@code java.io.tmpdir},
  *     named after the user and a digest of the DLL's content
  *     ({@code trovask-ann-0123456789abcdef}), so that neither other users nor
@@ -183,7 +189,7 @@ public final class AppUtilsMSVM {
      * must still be closed. On every failure nothing is written.
      *
      * @param findHandle a handle from {@link #nativeFindFirstFile}, still open (see
-     *        {@link #nativeFindClose} for the misuses the VM does not survive); not 0
+     *        {@link #nativeFindClose} for what other values get); not 0
      * @param attributesOut at least 1 element; element 0 receives the entry's attribute word
      * @param nameOut at least 1 element; element 0 receives the entry's name
      * @return 0; {@link ResultCodes#ERR_NO_MORE_FILES} at the end of the search;
@@ -199,18 +205,17 @@ public final class AppUtilsMSVM {
     /**
      * Ends a search. The handle is dead afterwards and must not be passed again.
      *
-     * <p><b>Misuses the VM does not survive.</b> A search handle is the
-     * system's own, which its search functions use as a pointer, and the
-     * library cannot tell a live one from any other value. A value that never
-     * was a handle (other than 0 and -1) makes {@link #nativeFindNextFile} and
-     * this native fault inside the system and ends the VM; so does, for
-     * instance, the code {@link ResultCodes#ERR_NO_MATCH} taken for a handle.
-     * A handle already closed names released memory: passing it again may
-     * end the VM, corrupt its heap, or reach another search that has since
-     * got the same value. Closing a search while another thread is inside
-     * {@link #nativeFindNextFile} with it is the same misuse. Keep each handle
-     * with one owner that serialises its use and closes it once
-     * ({@link DirectorySearch} does).
+     * <p><b>Handles are ids, not pointers.</b> A search handle is a small id
+     * of the library's handle table, never a system pointer, so no value Java
+     * passes can make the system read memory it does not own: a value that
+     * never was a handle, or one already closed, is answered as -1 is
+     * ({@link ResultCodes#ERR_FIND_NEXT} from {@link #nativeFindNextFile}, 0
+     * here). Closing a search while another thread is inside
+     * {@link #nativeFindNextFile} with it is safe: the search ends when that
+     * call returns. A closed id is not given out again until its table slot
+     * has been reused 8,192 times, so a handle kept long after its close may
+     * in the end name another search: keep each handle with one owner that
+     * closes it once ({@link DirectorySearch} does).
      *
      * @param findHandle a handle from {@link #nativeFindFirstFile}; not 0
      * @return 0 for every non-zero handle, an open search or not (closing twice does no
@@ -599,14 +604,14 @@ public final class AppUtilsMSVM {
     /**
      * Releases a version block. The handle is dead afterwards.
      *
-     * <p><b>Misuses the VM does not survive.</b> A version handle is the
-     * block's address, which the library cannot check. A value that never was
-     * a handle taken for one makes {@link #nativeVIPVerQueryValue} fault and ends the
-     * VM; ending it here frees memory the block never owned. A handle already
-     * ended names released memory: querying or ending it again may end the
-     * VM or corrupt its heap, now or later. Ending a block while another
-     * thread queries it is the same misuse. {@link VersionInfo} keeps a block
-     * with one owner and ends it once.
+     * <p><b>Handles are ids, not pointers.</b> A version handle is a small
+     * id of the library's handle table, never the block's address: a value
+     * that never was a handle, or one already ended, gets
+     * {@link ResultCodes#ERR_VERSION_VALUE} from {@link #nativeVIPVerQueryValue}
+     * and 0 here, and ending a block while another thread queries it frees
+     * the block when that query returns. As with searches, an ended id comes
+     * back only after its table slot has been reused 8,192 times;
+     * {@link VersionInfo} keeps a block with one owner and ends it once.
      *
      * @param versionHandle a handle from {@link #nativeVIPGetFileVersionInfoStart}; not 0
      * @return 0 for every non-zero handle, a block or not (ending twice does no harm);

@@ -27,8 +27,10 @@ final class NativeLoader {
     static final String JNI_BUILD = "trovaskSN";
     static final String RNI_BUILD = "trovaskM2";
     static final String RNI_BUILD_VERSION_0 = "trovaskMS";
-    /** Where the jar keeps the three DLLs. */
+    /** Where the jar keeps the DLLs: a directory per architecture, named as {@code os.arch} names it. */
     static final String RESOURCE_DIRECTORY = "/COM/vardlow/trovask/native/";
+    static final String X86 = "x86";
+    static final String AMD64 = "amd64";
 
     private static final LinkOption[] NO_FOLLOW = { LinkOption.NOFOLLOW_LINKS };
 
@@ -53,6 +55,28 @@ final class NativeLoader {
 
     static boolean isMicrosoftVm(String vendor) {
         return vendor != null && vendor.indexOf("Microsoft") >= 0;
+    }
+
+    /**
+     * The jar's directory of DLLs for a build on a VM of this architecture
+     * ({@code os.arch}: {@code x86} or {@code amd64} on Windows, or another
+     * system's name of the same): a 32-bit VM takes the 32-bit DLLs, a
+     * 64-bit VM the 64-bit JNI build, the only one that exists in 64 bits.
+     *
+     * @throws IllegalArgumentException for an RNI build on a 64-bit VM, and
+     *     for an architecture the library has no DLL for
+     */
+    static String architectureDirectory(String build, String arch) {
+        String a = arch == null ? "" : arch;
+        if (a.equals(X86) || a.matches("i[3-6]86")) return RESOURCE_DIRECTORY + X86 + "/";
+        if (!a.equals(AMD64) && !a.equals("x86_64"))
+            throw new IllegalArgumentException("the library has no DLL for os.arch \"" + a
+                + "\": it is built for " + X86 + " (32-bit) and " + AMD64 + " (64-bit) Windows VMs");
+        if (!build.equals(JNI_BUILD))
+            throw new IllegalArgumentException(build + " is a build for the Microsoft VM's raw native interface,"
+                + " which exists in 32 bits only, and this VM is 64-bit (os.arch " + a + "); " + JNI_BUILD
+                + " serves every 64-bit VM: drop " + AppUtilsMSVM.LIBRARY_PROPERTY + " or set it to " + JNI_BUILD);
+        return RESOURCE_DIRECTORY + AMD64 + "/";
     }
 
     /**
@@ -92,8 +116,10 @@ final class NativeLoader {
     static void load() {
         String vendor = System.getProperty("java.vendor", "");
         String name;
+        String directory;
         try {
             name = chooseBuild(vendor, System.getProperty(AppUtilsMSVM.LIBRARY_PROPERTY));
+            directory = architectureDirectory(name, System.getProperty("os.arch"));
         } catch (IllegalArgumentException e) {
             throw new UnsatisfiedLinkError(e.getMessage());
         }
@@ -105,10 +131,10 @@ final class NativeLoader {
         }
         File file;
         try {
-            byte[] image = readResource(name);
+            byte[] image = readResource(directory, name);
             if (image == null)
                 throw new UnsatisfiedLinkError(name + " is neither on java.library.path nor in the jar ("
-                    + RESOURCE_DIRECTORY + name + ".dll)");
+                    + directory + name + ".dll)");
             file = extract(name, image, new File(System.getProperty("java.io.tmpdir")));
         } catch (IOException e) {
             UnsatisfiedLinkError error = new UnsatisfiedLinkError("cannot extract " + name + ": " + e.getMessage());
@@ -123,9 +149,9 @@ final class NativeLoader {
         return loaded;
     }
 
-    /** The DLL of a build as the jar holds it, or null when it has none. */
-    static byte[] readResource(String name) throws IOException {
-        InputStream in = NativeLoader.class.getResourceAsStream(RESOURCE_DIRECTORY + name + ".dll");
+    /** The DLL of a build as the jar holds it in a directory, or null when it has none. */
+    static byte[] readResource(String directory, String name) throws IOException {
+        InputStream in = NativeLoader.class.getResourceAsStream(directory + name + ".dll");
         if (in == null) return null;
         try {
             ByteArrayOutputStream out = new ByteArrayOutputStream(1 << 20);

@@ -14,8 +14,8 @@ import java.util.function.IntUnaryOperator;
  * Every native call with the handle runs while the caller holds this
  * object's monitor, and close() takes the same monitor: a handle is never
  * ended while another thread is inside a native with it, and never reaches
- * a native after its end (the system's search and version functions use it
- * as a pointer, so either would corrupt or crash the VM).
+ * a native after its end (the library answers a dead id safely, but an id
+ * kept after its end could in time name another search or block).
  *
  * The reaper is a phantom-reference queue drained by one daemon thread
  * (java.lang.ref.Cleaner is Java 9); finalize() would keep the owner alive

@@ -31,14 +31,20 @@ public class ExtractionTest {
     @Before
     public void setUp() throws IOException {
         root = temp.newFolder("tmp");
-        image = NativeLoader.readResource("trovaskSN");
+        image = NativeLoader.readResource(X86, "trovaskSN");
     }
 
+    private static final String X86 = NativeLoader.RESOURCE_DIRECTORY + "x86/";
+    private static final String AMD64 = NativeLoader.RESOURCE_DIRECTORY + "amd64/";
+
     @Test
-    public void theJarHoldsEachBuild() throws IOException {
-        for (String build : TestFiles.BUILDS)
-            assertArrayEquals(build, Files.readAllBytes(TestFiles.dll(build).toPath()), NativeLoader.readResource(build));
-        assertEquals(null, NativeLoader.readResource("trovaskXX"));
+    public void theJarHoldsEachBuildOfEachArchitecture() throws IOException {
+        for (String[] s : TestFiles.SHIPPED)
+            assertArrayEquals(s[0] + "/" + s[1], Files.readAllBytes(TestFiles.shipped(s[0], s[1]).toPath()),
+                NativeLoader.readResource(NativeLoader.architectureDirectory(s[1], s[0]), s[1]));
+        assertEquals(null, NativeLoader.readResource(X86, "trovaskXX"));
+        assertEquals(null, NativeLoader.readResource(AMD64, "trovaskM2"));
+        assertEquals(null, NativeLoader.readResource(AMD64, "trovaskMS"));
     }
 
     @Test
@@ -65,9 +71,11 @@ public class ExtractionTest {
         other[other.length - 1] ^= 1;
         File a = NativeLoader.extract("trovaskSN", image, root);
         File b = NativeLoader.extract("trovaskSN", other, root);
-        File c = NativeLoader.extract("trovaskM2", NativeLoader.readResource("trovaskM2"), root);
+        File c = NativeLoader.extract("trovaskM2", NativeLoader.readResource(X86, "trovaskM2"), root);
+        File d = NativeLoader.extract("trovaskSN", NativeLoader.readResource(AMD64, "trovaskSN"), root);
         assertNotEquals(a.getParentFile(), b.getParentFile());
         assertNotEquals(a.getParentFile(), c.getParentFile());
+        assertNotEquals("the 64-bit DLL of the same name", a.getParentFile(), d.getParentFile());
         assertArrayEquals(image, Files.readAllBytes(a.toPath()));
         assertArrayEquals(other, Files.readAllBytes(b.toPath()));
     }

@@ -2,19 +2,24 @@ package COM.vardlow.trovask;
 
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
 import java.io.DataInputStream;
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
 import java.nio.file.Files;
 import java.util.Enumeration;
 import java.util.Set;
 import java.util.TreeSet;
 import java.util.jar.JarEntry;
 import java.util.jar.JarFile;
+import java.util.zip.CRC32;
 import org.junit.Test;
 
 public class JarContentTest {
@@ -27,10 +32,10 @@ public class JarContentTest {
     }
 
     @Test
-    public void holdsTheClassesAndTheThreeBuildsAndNothingElse() throws IOException {
+    public void holdsTheClassesAndTheBuildsOfEachArchitectureAndNothingElse() throws IOException {
         Set<String> expected = new TreeSet<String>();
         for (String c : TestFiles.NATIVE_CLASSES) expected.add(PACKAGE + c + ".class");
-        for (String b : TestFiles.BUILDS) expected.add(PACKAGE + "native/" + b + ".dll");
+        for (String[] s : TestFiles.SHIPPED) expected.add(PACKAGE + "native/" + s[0] + "/" + s[1] + ".dll");
         expected.add("META-INF/MANIFEST.MF");
         Set<String> layer = TestFiles.apiClasses();
         Set<String> actual = new TreeSet<String>(), layerFound = new TreeSet<String>();
@@ -52,13 +57,36 @@ public class JarContentTest {
         }
     }
 
+    // Each DLL is the build's own, for the machine its directory names,
+    // without debug information, and linked to the debug information that
+    // the build keeps: the file's name and its checksum.
     @Test
-    public void eachDllIsTheOneTheBuildMade() throws IOException {
+    public void eachDllIsTheBuildsOwnStrippedAndLinkedToItsDebugInformation() throws IOException {
         try (JarFile jar = new JarFile(TestFiles.jar())) {
-            for (String build : TestFiles.BUILDS) {
-                byte[] packed = readAll(jar.getInputStream(jar.getEntry(PACKAGE + "native/" + build + ".dll")));
-                assertArrayEquals(build, Files.readAllBytes(TestFiles.dll(build).toPath()), packed);
-                assertTrue(build + " is a PE image", packed.length > 2 && packed[0] == 'M' && packed[1] == 'Z');
+            for (String[] s : TestFiles.SHIPPED) {
+                String what = s[0] + "/" + s[1];
+                byte[] packed = readAll(jar.getInputStream(jar.getEntry(PACKAGE + "native/" + what + ".dll")));
+                assertArrayEquals(what, Files.readAllBytes(TestFiles.shipped(s[0], s[1]).toPath()), packed);
+                PeImage dll = new PeImage(packed);
+                assertEquals(what, s[0].equals("amd64") ? PeImage.MACHINE_AMD64 : PeImage.MACHINE_I386, dll.machine);
+                assertTrue(what + " has code and exports", dll.sections.containsKey(".text") && dll.sections.containsKey(".edata"));
+                assertFalse(what + " still has debug sections: " + dll.sections.keySet(), dll.hasSectionStartingWith(".debug"));
+                assertTrue(what + " is not under half the size of the unstripped DLL",
+                    packed.length < TestFiles.built(s[0], s[1]).length() / 2);
+
+                byte[] link = dll.sections.get(".gnu_debuglink");
+                assertTrue(what + " names no debug file: " + dll.sections.keySet(), link != null);
+                File debug = TestFiles.debugInfo(s[0], s[1]);
+                String name = PeImage.text(link, 0, link.length);
+                assertEquals(what, debug.getName(), name);
+                // The checksum follows the name, its NULs padding it to 4 bytes.
+                int crcAt = (name.length() + 4) & ~3;
+                long crc = ByteBuffer.wrap(link, crcAt, 4).order(ByteOrder.LITTLE_ENDIAN).getInt() & 0xffffffffL;
+                byte[] debugImage = Files.readAllBytes(debug.toPath());
+                CRC32 actual = new CRC32();
+                actual.update(debugImage);
+                assertEquals(what + ": checksum of " + debug, crc, actual.getValue());
+                assertTrue(debug + " holds the debug information", new PeImage(debugImage).sections.containsKey(".debug_info"));
             }
         }
     }

@@ -54,6 +54,49 @@ public class LoaderTest {
     }
 
     @Test
+    public void theJarsDirectoryFollowsTheVmsArchitecture() {
+        String[][] cases = {
+            // build, os.arch, directory below native/
+            { "trovaskSN", "x86", "x86/" },
+            { "trovaskM2", "x86", "x86/" },
+            { "trovaskMS", "x86", "x86/" },
+            { "trovaskSN", "amd64", "amd64/" },
+            // Other systems' names of the same machines (the rig's i386 VM).
+            { "trovaskSN", "i386", "x86/" },
+            { "trovaskM2", "i686", "x86/" },
+            { "trovaskSN", "x86_64", "amd64/" },
+        };
+        for (String[] c : cases)
+            assertEquals(c[0] + " / " + c[1], NativeLoader.RESOURCE_DIRECTORY + c[2],
+                NativeLoader.architectureDirectory(c[0], c[1]));
+    }
+
+    @Test
+    public void aRniBuildOnA64BitVmAndAnUnknownArchitectureAreRefusedSayingWhy() {
+        String[][] cases = {
+            // build, os.arch, what the message must say
+            { "trovaskM2", "amd64", "32 bits only" },
+            { "trovaskMS", "amd64", "32 bits only" },
+            { "trovaskMS", "x86_64", "32 bits only" },
+            { "trovaskSN", "aarch64", "no DLL for os.arch \"aarch64\"" },
+            { "trovaskSN", "ia64", "no DLL for os.arch \"ia64\"" },
+            { "trovaskSN", "X86", "no DLL for os.arch \"X86\"" },
+            { "trovaskSN", "i786", "no DLL for os.arch \"i786\"" },
+            { "trovaskSN", "", "no DLL for os.arch \"\"" },
+            { "trovaskSN", null, "no DLL for os.arch" },
+            { "trovaskM2", "aarch64", "no DLL for os.arch \"aarch64\"" },
+        };
+        for (String[] c : cases) {
+            try {
+                NativeLoader.architectureDirectory(c[0], c[1]);
+                fail(c[0] + " / " + c[1] + " accepted");
+            } catch (IllegalArgumentException expected) {
+                assertTrue(expected.getMessage(), expected.getMessage().contains(c[2]));
+            }
+        }
+    }
+
+    @Test
     public void theLibraryPathIsSearchedInOrderForAFile() throws IOException {
         File empty = temp.newFolder("empty");
         File first = temp.newFolder("first");
@@ -76,46 +119,83 @@ public class LoaderTest {
     // The static initializer in a fresh VM, for each way of choosing: what it
     // tried to load tells the choice (a Windows DLL cannot load here, so the
     // VM's refusal names the file).
+    // The VM's architecture is faked with os.arch, which only the loader reads.
     @Test
     public void withoutTheBuildOnTheLibraryPathTheJarsDllIsExtractedAndLoaded() throws Exception {
         String[][] cases = {
-            // forcing property, build loaded
-            { null, "trovaskSN" },
-            { "trovaskM2", "trovaskM2" },
-            { "trovaskMS", "trovaskMS" },
+            // os.arch (null: this VM's own), forcing property, architecture and build loaded
+            { "x86", null, "x86", "trovaskSN" },
+            { "x86", "trovaskM2", "x86", "trovaskM2" },
+            { "x86", "trovaskMS", "x86", "trovaskMS" },
+            { "amd64", null, "amd64", "trovaskSN" },
+            { "amd64", "trovaskSN", "amd64", "trovaskSN" },
+            // The probe VM's own os.arch, as the build machine's VM has it.
+            { null, null, "amd64", "trovaskSN" },
         };
         for (String[] c : cases) {
+            if (c[0] == null && !"amd64".equals(System.getProperty("os.arch"))) continue;
             File tmp = temp.newFolder();
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + temp.newFolder());
             options.add("-Djava.io.tmpdir=" + tmp);
-            if (c[0] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[0]);
+            if (c[0] != null) options.add("-Dos.arch=" + c[0]);
+            if (c[1] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[1]);
             String out = probe(options);
 
             File[] dirs = tmp.listFiles();
             assertEquals(out, 1, dirs.length);
-            File dll = new File(dirs[0], c[1] + ".dll");
+            File dll = new File(dirs[0], c[3] + ".dll");
             assertTrue(out, out.startsWith("refused ") && out.contains(dll.getPath()));
-            assertArrayEquals(Files.readAllBytes(TestFiles.dll(c[1]).toPath()), Files.readAllBytes(dll.toPath()));
+            assertArrayEquals(c[2] + "/" + c[3], Files.readAllBytes(TestFiles.shipped(c[2], c[3]).toPath()),
+                Files.readAllBytes(dll.toPath()));
+        }
+    }
+
+    @Test
+    public void aRniBuildOnA64BitVmOrAnUnknownArchitectureStopsTheLoadBeforeAnythingIsLoaded() throws Exception {
+        String[][] cases = {
+            // os.arch, forcing property, what the refusal says
+            { "amd64", "trovaskM2", "32 bits only" },
+            { null, "trovaskMS", "32 bits only" },
+            { "aarch64", null, "no DLL for os.arch \"aarch64\"" },
+        };
+        for (String[] c : cases) {
+            // Refused even when the build lies on a library path the loader is told to use.
+            File tmp = temp.newFolder();
+            File libraryDir = temp.newFolder();
+            String build = c[1] != null ? c[1] : "trovaskSN";
+            Files.write(new File(libraryDir, System.mapLibraryName(build)).toPath(), new byte[] { 'M', 'Z' });
+            List<String> options = new ArrayList<String>();
+            options.add("-Djava.library.path=" + libraryDir);
+            options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=true");
+            options.add("-Djava.io.tmpdir=" + tmp);
+            if (c[0] != null) options.add("-Dos.arch=" + c[0]);
+            if (c[1] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[1]);
+            String out = probe(options);
+            assertTrue(out, out.startsWith("refused ") && out.contains(c[2]));
+            assertFalse(out, out.contains(libraryDir.getPath()));
+            assertEquals(out, 0, tmp.listFiles().length);
         }
     }
 
     @Test
     public void aBuildOnTheLibraryPathIsLoadedByNameAndNothingIsExtracted() throws Exception {
         String[][] cases = {
-            { null, "trovaskSN" },
-            { "trovaskM2", "trovaskM2" },
+            // os.arch, forcing property, build
+            { null, null, "trovaskSN" },
+            { "x86", "trovaskM2", "trovaskM2" },
         };
         for (String[] c : cases) {
             File tmp = temp.newFolder();
             File libraryDir = temp.newFolder();
-            File library = new File(libraryDir, System.mapLibraryName(c[1]));
+            File library = new File(libraryDir, System.mapLibraryName(c[2]));
             Files.write(library.toPath(), new byte[] { 'n', 'o', 't', ' ', 'E', 'L', 'F' });
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + temp.newFolder() + File.pathSeparator + libraryDir);
             options.add("-Djava.io.tmpdir=" + tmp);
             options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=true");
-            if (c[0] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[0]);
+            if (c[0] != null) options.add("-Dos.arch=" + c[0]);
+            if (c[1] != null) options.add("-D" + AppUtilsMSVM.LIBRARY_PROPERTY + "=" + c[1]);
             String out = probe(options);
             assertTrue(out, out.startsWith("refused ") && out.contains(library.getPath()));
             assertEquals(out, 0, tmp.listFiles().length);
@@ -134,6 +214,7 @@ public class LoaderTest {
             List<String> options = new ArrayList<String>();
             options.add("-Djava.library.path=" + libraryDir);
             options.add("-Djava.io.tmpdir=" + tmp);
+            options.add("-Dos.arch=x86");
             if (asked != null) options.add("-D" + AppUtilsMSVM.USE_LIBRARY_PATH_PROPERTY + "=" + asked);
             String out = probe(options);
             assertFalse(asked + ": " + out, out.contains(planted.getPath()));
@@ -141,7 +222,8 @@ public class LoaderTest {
             assertEquals(asked + ": " + out, 1, dirs.length);
             File dll = new File(dirs[0], "trovaskSN.dll");
             assertTrue(asked + ": " + out, out.startsWith("refused ") && out.contains(dll.getPath()));
-            assertArrayEquals(Files.readAllBytes(TestFiles.dll("trovaskSN").toPath()), Files.readAllBytes(dll.toPath()));
+            assertArrayEquals(Files.readAllBytes(TestFiles.shipped("x86", "trovaskSN").toPath()),
+                Files.readAllBytes(dll.toPath()));
         }
     }
 

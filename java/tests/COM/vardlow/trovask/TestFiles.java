@@ -16,7 +16,7 @@ final class TestFiles {
 
     /** trovaskSN.dll of the x86-64 tree. */
     static File x64Dll() {
-        return new File(property("trovask.x64bin"), "trovaskSN.dll");
+        return built("amd64", "trovaskSN");
     }
 
     static File resultCodeTable() {
@@ -46,6 +46,30 @@ final class TestFiles {
     static final String[] NATIVE_CLASSES = { "AppUtilsMSVM", "NativeLoader", "ResultCodes" };
 
     static final String[] BUILDS = { "trovaskSN", "trovaskMS", "trovaskM2" };
+
+    /** What the jar ships: architecture (as os.arch names it) and build. */
+    static final String[][] SHIPPED = {
+        { "x86", "trovaskSN" }, { "x86", "trovaskMS" }, { "x86", "trovaskM2" }, { "amd64", "trovaskSN" },
+    };
+
+    /** A build's DLL as the jar ships it for an architecture: stripped, in that architecture's build tree. */
+    static File shipped(String arch, String build) {
+        return new File(new File(tree(arch), "stripped"), build + ".dll");
+    }
+
+    /** The debug information stripped from a shipped DLL, kept beside the build. */
+    static File debugInfo(String arch, String build) {
+        return new File(new File(tree(arch), "bin"), build + ".dll.debug");
+    }
+
+    /** The unstripped DLL of an architecture's build tree. */
+    static File built(String arch, String build) {
+        return new File(new File(tree(arch), "bin"), build + ".dll");
+    }
+
+    private static File tree(String arch) {
+        return new File(property("trovask.tree." + arch));
+    }
 
     private static String property(String name) {
         String value = System.getProperty(name);

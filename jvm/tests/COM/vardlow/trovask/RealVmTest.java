@@ -15,11 +15,6 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
-import java.util.concurrent.CyclicBarrier;
-import java.util.concurrent.ExecutorService;
-import java.util.concurrent.Executors;
-import java.util.concurrent.Future;
-import java.util.concurrent.TimeUnit;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
@@ -39,24 +34,13 @@ public class RealVmTest {
         final int threads = 8;
         List<Path> dirs = new ArrayList<>();
         for (int t = 0; t < threads; ++t) dirs.add(directoryOf("t" + t, 20 + t));
-        CyclicBarrier start = new CyclicBarrier(threads);
-        ExecutorService pool = Executors.newFixedThreadPool(threads);
-        List<Future<?>> results = new ArrayList<>();
-        for (int t = 0; t < threads; ++t) {
-            final int id = t;
-            results.add(pool.submit(() -> {
-                start.await();
-                for (int round = 0; round < 100; ++round) {
-                    Map<String, Integer> entries = list(win(dirs.get(id)) + "\\*");
-                    assertEquals(2 + 20 + id, entries.size());
-                    assertTrue(entries.containsKey("t" + id + "-" + (19 + id)));
-                }
-                return null;
-            }));
-        }
-        pool.shutdown();
-        assertTrue("threads finished", pool.awaitTermination(120, TimeUnit.SECONDS));
-        for (Future<?> f : results) f.get(); // rethrows a thread's failure
+        Rig.atOnce(threads, id -> {
+            for (int round = 0; round < 100; ++round) {
+                Map<String, Integer> entries = list(win(dirs.get(id)) + "\\*");
+                assertEquals(2 + 20 + id, entries.size());
+                assertTrue(entries.containsKey("t" + id + "-" + (19 + id)));
+            }
+        });
     }
 
     private static long collections() {

@@ -1,6 +1,7 @@
 package COM.vardlow.trovask.rig;
 
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertTrue;
 import static org.junit.Assume.assumeTrue;
 
 import COM.vardlow.trovask.AppUtilsMSVM;
@@ -13,6 +14,12 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.LinkedHashMap;
 import java.util.Map;
+import java.util.concurrent.Callable;
+import java.util.concurrent.CyclicBarrier;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.concurrent.TimeUnit;
 
 /** What the rig's Java tests share: paths across the two worlds, codes, searches. */
 public final class Rig {
@@ -58,6 +65,29 @@ public final class Rig {
 
     public static void deleteClassesKey(String key) throws IOException, InterruptedException {
         reg("delete", "HKCR\\" + key, "/f");
+    }
+
+    /** What each of the threads of {@link #atOnce} runs, given its number. */
+    public interface ThreadBody {
+        void run(int thread) throws Exception;
+    }
+
+    /** Runs the body on this many Java threads released together; rethrows the first thread's failure. */
+    public static void atOnce(int threads, ThreadBody body) throws Exception {
+        CyclicBarrier start = new CyclicBarrier(threads);
+        ExecutorService pool = Executors.newFixedThreadPool(threads);
+        List<Future<Void>> results = new ArrayList<>();
+        for (int t = 0; t < threads; ++t) {
+            final int thread = t;
+            results.add(pool.submit((Callable<Void>) () -> {
+                start.await();
+                body.run(thread);
+                return null;
+            }));
+        }
+        pool.shutdown();
+        assertTrue("threads finished", pool.awaitTermination(120, TimeUnit.SECONDS));
+        for (Future<Void> f : results) f.get();
     }
 
     public static boolean bound(String name) {
