@@ -44,7 +44,8 @@ void encodeQuotes(std::string_view url, char* out)
     out[n] = '\0';
 }
 
-// The URL as innerLaunchURL describes it: within kUrlBufferSize bytes.
+// The URL as iNativeLaunchURL describes it (url_launch.h): within
+// kUrlBufferSize bytes.
 ResultCode encodeUrl(const wchar_t* url, char (&out)[kUrlBufferSize])
 {
     // 2047 units take at most three bytes each in UTF-8.

@@ -145,14 +145,14 @@ public final class AppUtilsMSVM {
     }
 
     // ---- Directory enumeration ---------------------------------------------
-    // A search runs through FindFirstFileA / FindNextFileA / FindClose; Java
+    // A search runs through FindFirstFileW / FindNextFileW / FindClose; Java
     // holds it by a small int id of the library's own (the system's handle is
     // a pointer, too wide for an int on 64-bit Windows), and closes every
     // handle it was given.
 
     /**
      * Opens a directory search and reports its first entry. The path goes to
-     * {@code FindFirstFileA} as it is: a file or directory name, or a pattern
+     * {@code FindFirstFileW} as it is: a file or directory name, or a pattern
      * with {@code *} and {@code ?} in its last component ({@code C:\dir\*}).
      * Entries come in the file system's order, "." and ".." included when the
      * pattern matches them; names are the long names (up to 259 characters).
@@ -193,7 +193,7 @@ public final class AppUtilsMSVM {
      * @param attributesOut at least 1 element; element 0 receives the entry's attribute word
      * @param nameOut at least 1 element; element 0 receives the entry's name
      * @return 0; {@link ResultCodes#ERR_NO_MORE_FILES} at the end of the search;
-     *         {@link ResultCodes#ERR_FIND_NEXT} when {@code FindNextFileA} fails otherwise
+     *         {@link ResultCodes#ERR_FIND_NEXT} when {@code FindNextFileW} fails otherwise
      *         or the handle names no open search (made up, such as -1, or already closed);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} (checked in this order) for a null or
      *         empty {@code attributesOut} or {@code nameOut}, or a handle of 0;
