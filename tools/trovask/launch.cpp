@@ -8,7 +8,9 @@
 #include "core/result_codes.h"
 
 namespace {
-constexpr size_t kAppDataInts = sizeof(NativeAppData) / sizeof(int32_t);
+// The record as Java holds it (appDataToInts), not sizeof(NativeAppData):
+// that is 32 bytes in x86-64, where the tool would hand over 8 ints.
+constexpr size_t kAppDataInts = 5;
 
 HANDLE handleAt(host::Vm& vm, host::Ref appData, size_t index)
 {
