@@ -9,6 +9,26 @@
 namespace {
 constexpr char kRecordVariable[] = "TROVASK_GUI_RECORD";
 
+// When the process started; 0 when it cannot be asked.
+ULONGLONG creationTime(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// A process named as our child that started before us is the child of an
+// earlier process whose id this one has been given again: not ours.
+bool startedBeforeUs(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return false;
+    ULONGLONG theirs = creationTime(process);
+    CloseHandle(process);
+    ULONGLONG ours = creationTime(GetCurrentProcess());
+    return theirs != 0 && ours != 0 && theirs < ours;
+}
+
 HWND parseWindow(const std::string& text)
 {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(text.c_str(), nullptr, 0)));
@@ -134,7 +154,8 @@ std::vector<DWORD> childProcesses()
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
         // The system's desktop process is started by the first process that
         // needs the desktop, as its child, and outlives it; it is not ours.
-        if (entry.th32ParentProcessID == GetCurrentProcessId() && lstrcmpiA(entry.szExeFile, "explorer.exe") != 0)
+        if (entry.th32ParentProcessID == GetCurrentProcessId() && lstrcmpiA(entry.szExeFile, "explorer.exe") != 0 &&
+            !startedBeforeUs(entry.th32ProcessID))
             children.push_back(entry.th32ProcessID);
     CloseHandle(snapshot);
     return children;
