@@ -17,3 +17,6 @@ size_t boundedCopy(wchar_t* dst, size_t dstUnits, const wchar_t* src, size_t src
 // Character buffers that receive a string from Java.
 constexpr size_t kPathBufferSize = 512;
 constexpr size_t kUrlBufferSize = 2048;
+// The longest text the layer's own natives take whole (Jni::copyInWhole):
+// the longest path the system's W functions take, in its \\?\ form.
+constexpr size_t kSystemTextUnits = 32767;

@@ -22,10 +22,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
+#include <utility>
 
 #include "core/bounded_copy.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 
 struct Jni {
     using String = jstring;
@@ -66,6 +69,25 @@ struct Jni {
         for (size_t i = 0; i < kept; ++i) {
             if (buffer[i] == L'\0') return errBadArgument;
         }
+        return errNone;
+    }
+    // The whole string in a block of its own, terminated: the layer's
+    // natives take what the system takes (a path of 32,767 units), not the
+    // 511 units AppUtilsMSVM's natives keep. Nothing is cut: a string longer
+    // than maxUnits, or one holding U+0000, gives errBadArgument; a block
+    // that cannot be had, errNoMemory.
+    ResultCode copyInWhole(jstring string, size_t maxUnits, UniqueMalloc<wchar_t>* text)
+    {
+        text->reset();
+        if (exhausted) return errNoMemory;
+        size_t length = static_cast<size_t>(env->GetStringLength(string));
+        if (length > maxUnits) return errBadArgument;
+        UniqueMalloc<wchar_t> block(static_cast<wchar_t*>(std::malloc((length + 1) * sizeof(wchar_t))));
+        if (!block) return errNoMemory;
+        env->GetStringRegion(string, 0, static_cast<jsize>(length), reinterpret_cast<jchar*>(block.get()));
+        block.get()[length] = L'\0';
+        if (std::wcslen(block.get()) != length) return errBadArgument;
+        *text = std::move(block);
         return errNone;
     }
     // Element `index` (below the array's length) of a String[]; a null
