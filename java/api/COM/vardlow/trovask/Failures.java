@@ -72,6 +72,15 @@ final class Failures {
         return whole(operation, argument, value, STRING_LIMIT);
     }
 
+    /**
+     * Refuses an empty path, extension, program or document: the system would read it as the
+     * current directory, or as a type without a name, and answer for that.
+     */
+    static String nonEmpty(String operation, String argument, String value) throws TrovaskException {
+        if (value.isEmpty()) throw refused(operation, argument, value, "is empty");
+        return value;
+    }
+
     /** The JDK's exception for a path that does not exist, naming it. */
     static NoSuchFileException noSuchFile(String path, String operation) {
         return new NoSuchFileException(path, null, operation + ": no such file or directory");

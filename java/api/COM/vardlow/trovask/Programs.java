@@ -37,12 +37,15 @@ public final class Programs {
      * @throws NullPointerException with the message "extension" for a null extension
      * @throws TrovaskException with {@link ResultCodes#ERR_TEMP_FILE} when no file can be made in
      *         the temporary directory, or {@link ResultCodes#ERR_BAD_ARGUMENT} naming
-     *         "extension" (or "java.io.tmpdir") when the library refuses it: longer than 511
-     *         characters with its dot, or a character the library cannot take
+     *         "extension" (or "java.io.tmpdir") when the layer or the library refuses it: empty
+     *         or a dot alone, longer than 511 characters with its dot, or a character the
+     *         library cannot take
      */
     public static Optional<String> forExtension(String extension) throws TrovaskException {
         Objects.requireNonNull(extension, "extension");
+        Failures.nonEmpty(FOR, "extension", extension);
         String dotted = extension.startsWith(".") ? extension : "." + extension;
+        if (dotted.length() == 1) throw Failures.refused(FOR, "extension", extension, "is a dot alone, which names no type");
         Failures.whole(FOR, "extension", dotted);
         String temp = Failures.whole(FOR, "java.io.tmpdir", WinPaths.temporaryDirectory());
         int[] count = new int[1];
@@ -64,7 +67,8 @@ public final class Programs {
      * @throws NullPointerException with the message "document" for a null document
      * @throws java.nio.file.NoSuchFileException when the document does not exist
      * @throws TrovaskException when the library refuses the path ({@code argument()} is
-     *         "document": longer than 511 characters, or a character the library cannot take),
+     *         "document": empty, longer than 511 characters, or a character the library cannot
+     *         take),
      *         or the system's look-up cannot take it (an existing document whose path is longer
      *         than 259 characters)
      */
@@ -83,7 +87,7 @@ public final class Programs {
      */
     public static Optional<String> forDocument(String document) throws IOException {
         Objects.requireNonNull(document, "document");
-        Failures.whole(FOR, "document", document);
+        Failures.nonEmpty(FOR, "document", Failures.whole(FOR, "document", document));
         int[] count = new int[1];
         String[] apps = new String[1];
         int code = AppUtilsMSVM.nativeFindAppsByName(document, 1, 0, count, apps);
@@ -165,7 +169,8 @@ public final class Programs {
      * @throws NullPointerException with the message "program" for a null program
      * @throws java.nio.file.NoSuchFileException when the program does not exist
      * @throws TrovaskException when the library refuses the path ({@code argument()} is
-     *         "program": longer than 511 characters, or a character the library cannot take),
+     *         "program": empty, longer than 511 characters, or a character the library cannot
+     *         take),
      *         or the registry cannot be read
      */
     public static List<Verb> verbs(Path program) throws IOException {
@@ -183,7 +188,7 @@ public final class Programs {
      */
     public static List<Verb> verbs(String program) throws IOException {
         Objects.requireNonNull(program, "program");
-        Failures.whole(VERBS, "program", program);
+        Failures.nonEmpty(VERBS, "program", Failures.whole(VERBS, "program", program));
         int[] count = new int[1];
         for (int room = 64;; room *= 4) {
             String[] found = new String[4 * room];

@@ -35,10 +35,25 @@ public final class ShellIcons {
      * @return a new image
      * @throws NoSuchFileException naming the root when no drive is there
      * @throws TrovaskException with {@link ResultCodes#ERR_NO_ICON} when the shell has none, or the
-     *         code of a step that failed
+     *         code of a step that failed; {@link ResultCodes#ERR_BAD_ARGUMENT} naming "root" when
+     *         it is empty or longer than 511 characters
      */
     public static BufferedImage volume(String root, IconSize size) throws IOException {
         return image(LayerNatives.ICON_VOLUME, "root", root, size);
+    }
+
+    /**
+     * The icon of a volume, as {@link #volume(String, IconSize)}.
+     *
+     * @param root the volume's root, such as {@code Paths.get("C:\\")}
+     * @param size which icon
+     * @return a new image
+     * @throws NoSuchFileException naming the root when no drive is there
+     * @throws TrovaskException as {@link #volume(String, IconSize)}
+     */
+    public static BufferedImage volume(Path root, IconSize size) throws IOException {
+        Objects.requireNonNull(root, "root");
+        return volume(WinPaths.of(root), size);
     }
 
     /**
@@ -47,8 +62,11 @@ public final class ShellIcons {
      * @param path the file or directory
      * @param size which icon
      * @return a new image
-     * @throws TrovaskException with {@link ResultCodes#ERR_NO_ICON} when the shell has none (no
-     *         such file), or the code of a step that failed
+     * @throws NoSuchFileException naming the path when nothing has it
+     * @throws TrovaskException with {@link ResultCodes#ERR_NO_ICON} when the shell has none for
+     *         a file that exists, or the code of a step that failed;
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT} naming "path" when it is empty or longer than
+     *         511 characters
      */
     public static BufferedImage file(Path path, IconSize size) throws IOException {
         Objects.requireNonNull(path, "path");
@@ -61,6 +79,7 @@ public final class ShellIcons {
      * @param path the file or directory, as a Win32 path
      * @param size which icon
      * @return a new image
+     * @throws NoSuchFileException naming the path when nothing has it
      * @throws TrovaskException as {@link #file(Path, IconSize)}
      */
     public static BufferedImage file(String path, IconSize size) throws IOException {
@@ -74,22 +93,32 @@ public final class ShellIcons {
      * @param size which icon
      * @return a new image
      * @throws TrovaskException with {@link ResultCodes#ERR_NO_ICON} when the shell has none, or
-     *         the code of a step that failed
+     *         the code of a step that failed; {@link ResultCodes#ERR_BAD_ARGUMENT} naming
+     *         "extension" when it is empty or longer than 511 characters
      */
     public static BufferedImage extension(String extension, IconSize size) throws IOException {
         return image(LayerNatives.ICON_TYPE, "extension", extension, size);
     }
 
-    /** Every path longer than 511 characters is refused, naming the argument, before anything is asked. */
+    private static final String OPERATION = "the icon of";
+
+    /**
+     * Every empty string, and every one longer than 511 characters, is refused, naming the
+     * argument, before anything is asked.
+     */
     private static BufferedImage image(int kind, String argument, String path, IconSize size) throws IOException {
         Objects.requireNonNull(path, argument);
         Objects.requireNonNull(size, "size");
-        Failures.whole("the icon of", argument, path);
+        Failures.nonEmpty(OPERATION, argument, Failures.whole(OPERATION, argument, path));
         int side = size.pixels();
         int[] pixels = new int[side * side];
         int code = LayerNatives.nativeGetIconImage(kind, path, side, pixels);
         if (code == ResultCodes.ERR_NO_DRIVE) throw new NoSuchFileException(path, null, "no drive at that root");
-        Failures.check(code, "the icon of", argument, path);
+        // The shell has no icon of a file that is not there, nor of one it cannot read.
+        if (code == ResultCodes.ERR_NO_ICON && kind == LayerNatives.ICON_FILE
+            && Failures.attributesOf(path, OPERATION, argument) < 0)
+            throw Failures.noSuchFile(path, OPERATION);
+        Failures.check(code, OPERATION, argument, path);
         BufferedImage image = new BufferedImage(side, side, BufferedImage.TYPE_INT_ARGB);
         image.setRGB(0, 0, side, side, pixels, 0, side);
         return image;

@@ -38,8 +38,8 @@ public final class ShellLinks {
      * @throws java.nio.file.NoSuchFileException when the link file does not exist
      * @throws TrovaskException with {@link ResultCodes#ERR_OPERATION_FAILED} when the file is no
      *         link, cannot be resolved, or COM cannot start on this thread;
-     *         {@link ResultCodes#ERR_BAD_ARGUMENT} naming "link" when its path is longer than
-     *         259 characters, which a shell link cannot hold
+     *         {@link ResultCodes#ERR_BAD_ARGUMENT} naming "link" when its path is empty or
+     *         longer than 259 characters, which a shell link cannot hold
      */
     public static Optional<String> resolve(Path link) throws IOException {
         return resolve(WinPaths.of(Objects.requireNonNull(link, "link")));
@@ -57,7 +57,7 @@ public final class ShellLinks {
     public static Optional<String> resolve(String link) throws IOException {
         Objects.requireNonNull(link, "link");
         String operation = "resolving the shell link";
-        Failures.whole(operation, "link", link, PATH_LIMIT);
+        Failures.nonEmpty(operation, "link", Failures.whole(operation, "link", link, PATH_LIMIT));
         String[] target = new String[1];
         int code = AppUtilsMSVM.nativeResolveLinkFile(link, target, 0);
         if (code == ResultCodes.ERR_OPERATION_FAILED && Failures.missing(link))
@@ -76,7 +76,7 @@ public final class ShellLinks {
      * @throws TrovaskException with {@link ResultCodes#ERR_OPERATION_FAILED} when the link cannot
      *         be saved (its folder does not exist) or COM cannot start on this thread;
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} naming "target" or "link" when its path is
-     *         longer than 259 characters, which a shell link cannot hold
+     *         empty or longer than 259 characters, which a shell link cannot hold
      */
     public static void create(Path target, Path link) throws TrovaskException {
         create(WinPaths.of(Objects.requireNonNull(target, "target")), WinPaths.of(Objects.requireNonNull(link, "link")));
@@ -94,8 +94,8 @@ public final class ShellLinks {
         Objects.requireNonNull(target, "target");
         Objects.requireNonNull(link, "link");
         String operation = "creating the shell link";
-        Failures.whole(operation, "target", target, PATH_LIMIT);
-        Failures.whole(operation, "link", link, PATH_LIMIT);
+        Failures.nonEmpty(operation, "target", Failures.whole(operation, "target", target, PATH_LIMIT));
+        Failures.nonEmpty(operation, "link", Failures.whole(operation, "link", link, PATH_LIMIT));
         Failures.check(AppUtilsMSVM.nativeCreateFileAlias(target, link, 0), operation, "target", target, "link",
                        link);
     }
