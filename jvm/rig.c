@@ -4,6 +4,11 @@
  * amd64 VM and the 64-bit DLL.
  *
  *   rig.exe.so --jdk DIR --dll PATH --libdir DIR [VM options] MainClass [args]
+ *   rig.exe.so --jdk DIR --dll PATH --libdir DIR [VM options] -m module/MainClass [args]
+ *
+ * The VM options are HotSpot's, with the java launcher's spellings of the
+ * module options (--module-path or -p, --add-modules, -m or --module) taken
+ * as that launcher takes them: JNI_CreateJavaVM knows only their "=" forms.
  *
  * The process holds both worlds: Linux libraries (libjvm.so, loaded with
  * dlopen) and Wine's Win32 (the DLL, loaded with LoadLibraryA). Their JNI
@@ -578,17 +583,35 @@ static DWORD WINAPI runVm(void* param)
     options[n].optionString = "abort";
     options[n++].extraInfo = (void*)vmAbort;
     int i = 0;
-    static char classPath[8192];
-    for (; i < cmd->argc && cmd->argv[i][0] == '-'; ++i) {
+    static char classPath[8192], modulePath[8192], addModules[4096], mainModule[512];
+    const char* moduleMain = NULL; /* "module/MainClass" of -m */
+    for (; !moduleMain && i < cmd->argc && cmd->argv[i][0] == '-'; ++i) {
         if (n == 64) die("too many VM options");
-        if (strcmp(cmd->argv[i], "-cp") == 0 && i + 1 < cmd->argc) {
+        const char* a = cmd->argv[i];
+        int valued = i + 1 < cmd->argc;
+        if (strcmp(a, "-cp") == 0 && valued) {
             snprintf(classPath, sizeof classPath, "-Djava.class.path=%s", cmd->argv[++i]);
             options[n++].optionString = classPath;
+        } else if ((strcmp(a, "--module-path") == 0 || strcmp(a, "-p") == 0) && valued) {
+            snprintf(modulePath, sizeof modulePath, "--module-path=%s", cmd->argv[++i]);
+            options[n++].optionString = modulePath;
+        } else if (strcmp(a, "--add-modules") == 0 && valued) {
+            snprintf(addModules, sizeof addModules, "--add-modules=%s", cmd->argv[++i]);
+            options[n++].optionString = addModules;
+        } else if ((strcmp(a, "-m") == 0 || strcmp(a, "--module") == 0) && valued) {
+            /* As the launcher: the main module is a root of the boot layer,
+             * and what follows is the program's. */
+            moduleMain = cmd->argv[++i];
+            const char* slash = strchr(moduleMain, '/');
+            if (!slash || slash == moduleMain || !slash[1] || slash - moduleMain >= (ptrdiff_t)sizeof mainModule - 20)
+                die("-m wants module/MainClass: the rig cannot read a module's own main class");
+            snprintf(mainModule, sizeof mainModule, "-Djdk.module.main=%.*s", (int)(slash - moduleMain), moduleMain);
+            options[n++].optionString = mainModule;
         } else {
-            options[n++].optionString = cmd->argv[i];
+            options[n++].optionString = (char*)a;
         }
     }
-    if (i == cmd->argc) die("no main class given");
+    if (!moduleMain && i == cmd->argc) die("no main class given");
 
     jint (*createVm)(JavaVM**, void**, void*) = dlsym(jvm, "JNI_CreateJavaVM");
     if (!createVm) die("libjvm.so has no JNI_CreateJavaVM");
@@ -599,7 +622,7 @@ static DWORD WINAPI runVm(void* param)
     runFaultHandlersOnAltStack();
 
     char mainClass[512];
-    snprintf(mainClass, sizeof mainClass, "%s", cmd->argv[i++]);
+    snprintf(mainClass, sizeof mainClass, "%s", moduleMain ? strchr(moduleMain, '/') + 1 : cmd->argv[i++]);
     for (char* p = mainClass; *p; ++p)
         if (*p == '.') *p = '/';
     jclass cls = (*env)->FindClass(env, mainClass);

@@ -38,6 +38,7 @@ public class JarContentTest {
         for (String[] s : TestFiles.SHIPPED) expected.add(PACKAGE + "native/" + s[0] + "/" + s[1] + ".dll");
         expected.add("META-INF/MANIFEST.MF");
         expected.add("META-INF/LICENSE");
+        expected.add(ModuleTest.DESCRIPTOR);
         Set<String> layer = TestFiles.apiClasses();
         Set<String> actual = new TreeSet<String>(), layerFound = new TreeSet<String>();
         try (JarFile jar = new JarFile(TestFiles.jar())) {
@@ -123,10 +124,13 @@ public class JarContentTest {
             for (Enumeration<JarEntry> e = jar.entries(); e.hasMoreElements();) {
                 JarEntry entry = e.nextElement();
                 if (!entry.getName().endsWith(".class")) continue;
+                // The module descriptor is for the first release that reads one.
+                boolean descriptor = entry.getName().equals(ModuleTest.DESCRIPTOR);
                 try (DataInputStream in = new DataInputStream(jar.getInputStream(entry))) {
                     assertEquals(entry.getName(), 0xCAFEBABE, in.readInt());
                     in.readUnsignedShort();
-                    assertEquals(entry.getName(), natives.contains(topLevel(entry.getName())) ? major : apiMajor,
+                    assertEquals(entry.getName(),
+                                 descriptor ? 44 + 9 : natives.contains(topLevel(entry.getName())) ? major : apiMajor,
                                  in.readUnsignedShort());
                 }
             }

@@ -82,14 +82,16 @@ public class MavenArtifactsTest {
         assertEquals(0, pom.getElementsByTagNameNS("*", "url").getLength());
     }
 
-    // A source file for every top-level class of the jar, and the Javadoc of
-    // the public ones; both carry the licence.
+    // A source file for every top-level class of the jar and for its module
+    // descriptor, where the jar holds each, and the Javadoc of the public
+    // ones; both carry the licence.
     @Test
     public void sourcesAndJavadocCoverTheJarsClasses() throws IOException {
         Set<String> sources = entries(artifact("-sources.jar")), javadoc = entries(artifact("-javadoc.jar"));
         Set<String> expected = new TreeSet<String>();
         for (String entry : entries(TestFiles.jar()))
-            if (entry.startsWith(PACKAGE) && entry.endsWith(".class") && entry.indexOf('$') < 0)
+            if ((entry.startsWith(PACKAGE) || entry.equals(ModuleTest.DESCRIPTOR)) && entry.endsWith(".class")
+                && entry.indexOf('$') < 0)
                 expected.add(entry.substring(0, entry.length() - ".class".length()) + ".java");
         Set<String> actual = new TreeSet<String>();
         for (String entry : sources) if (entry.endsWith(".java")) actual.add(entry);
