@@ -349,6 +349,31 @@ public class ApiAppsTest {
         assertFalse("still running", app.hasWindow());
     }
 
+    /**
+     * Returning normally means the URI was handed to the system: the shell started the
+     * scheme's program, which here writes the URI down and fails at once, showing nothing.
+     * The call does not wait to learn that, as Desktop.browse does not.
+     */
+    @Test
+    public void browsingReturnsOnceTheUriIsHandedOverEvenToAHandlerThatFails() throws Exception {
+        String failing = scheme + "fails";
+        Path marker = scratch.getRoot().toPath().resolve("handled.txt");
+        setClassesValue(failing, "URL:trovask api test, failing");
+        // Written under another name and renamed, so that it is read whole.
+        setClassesValue(failing + "\\shell\\open\\command", "C:\\windows\\system32\\cmd.exe /c echo %1>\""
+                                                                + win(marker) + ".part\"&ren \"" + win(marker)
+                                                                + ".part\" handled.txt&exit 1");
+        URI uri = URI.create(failing + ":/the%20page");
+        try {
+            Browser.browse(uri);
+            List<String> lines = awaitLines(marker);
+            assertNotNull("the scheme's program did not run", lines);
+            assertEquals(uri.toString(), lines.get(0).trim());
+        } finally {
+            deleteClassesKey(failing);
+        }
+    }
+
     @Test
     public void theBrowserGetsTheUri() throws Exception {
         URI uri = URI.create(scheme + ":/the%20page?x=1");

@@ -120,13 +120,39 @@ public class ApiDisplayTest {
         }
     }
 
+    /** A path that names nothing is the JDK's NoSuchFileException naming it, in both forms, at every size. */
     @Test
     public void aMissingFileHasNoIcon() throws Exception {
-        try {
-            ShellIcons.file(scratch.getRoot().toPath().resolve("missing.txt"), IconSize.LARGE);
-            fail("an icon of nothing");
-        } catch (TrovaskException e) {
-            assertEquals(ResultCodes.ERR_NO_ICON, e.code());
+        Path dir = scratch.getRoot().toPath();
+        Path[] missing = {dir.resolve("missing file.txt"), dir.resolve("no such dir").resolve("x.txt"),
+                          dir.resolve("missing*.txt")};
+        for (Path path : missing) {
+            for (IconSize size : IconSize.values()) {
+                Icon[] forms = {s -> ShellIcons.file(path, s), s -> ShellIcons.file(win(path), s),
+                                s -> ShellIcons.file(win(path) + "\\", s)};
+                for (int f = 0; f < forms.length; ++f) {
+                    try {
+                        forms[f].draw(size);
+                        fail("an icon of nothing: " + path + ", form " + f);
+                    } catch (NoSuchFileException e) {
+                        assertEquals(win(path) + (f == 2 ? "\\" : ""), e.getFile());
+                    }
+                }
+            }
+        }
+        // Beside them, what is there still has its icon.
+        Path there = Files.createFile(dir.resolve("there.txt"));
+        assertEquals(32, ShellIcons.file(there, IconSize.LARGE).getWidth());
+        assertEquals(32, ShellIcons.file(dir, IconSize.LARGE).getWidth());
+    }
+
+    /** A volume's root as a Path: Wine's Z: for the Unix root, the same icon as its String form. */
+    @Test
+    public void aVolumesIconByItsPath() throws Exception {
+        for (IconSize size : IconSize.values()) {
+            int side = size.pixels();
+            assertArrayEquals(ShellIcons.volume("Z:\\", size).getRGB(0, 0, side, side, null, 0, side),
+                              ShellIcons.volume(java.nio.file.Paths.get("/"), size).getRGB(0, 0, side, side, null, 0, side));
         }
     }
 
