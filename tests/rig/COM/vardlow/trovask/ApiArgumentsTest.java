@@ -26,7 +26,7 @@ import org.junit.rules.TemporaryFolder;
 public class ApiArgumentsTest {
     @Rule public TemporaryFolder scratch = new TemporaryFolder();
 
-    private interface Call {
+    interface Call {
         void run() throws Exception;
     }
 
@@ -94,15 +94,17 @@ public class ApiArgumentsTest {
         }
     }
 
-    private static void expectRefused(String label, String argument, Call call) throws Exception {
+    /** The refusal, an errBadArgument naming the argument; fails the test when there is none. */
+    static TrovaskException expectRefused(String label, String argument, Call call) throws Exception {
         try {
             call.run();
-            fail(label + ": not refused");
         } catch (TrovaskException e) {
             assertEquals(label + ": " + e.getMessage(), ResultCodes.ERR_BAD_ARGUMENT, e.code());
             assertEquals(label + ": " + e.getMessage(), Optional.of(argument), e.argument());
             assertTrue(label + ": " + e.getMessage(), e.getMessage().contains(argument));
+            return e;
         }
+        throw new AssertionError(label + ": not refused");
     }
 
     /** Whatever the natives would cut is refused first, for every type. */

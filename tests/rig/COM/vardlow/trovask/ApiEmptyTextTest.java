@@ -4,11 +4,10 @@ import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
-import static org.junit.Assert.fail;
 
+import COM.vardlow.trovask.ApiArgumentsTest.Call;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.Optional;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
@@ -22,21 +21,11 @@ import org.junit.rules.TemporaryFolder;
 public class ApiEmptyTextTest {
     @Rule public TemporaryFolder scratch = new TemporaryFolder();
 
-    private interface Call {
-        void run() throws Exception;
-    }
-
     private static void expectRefused(String label, String argument, String value, String why, Call call)
         throws Exception {
-        try {
-            call.run();
-            fail(label + ": not refused");
-        } catch (TrovaskException e) {
-            assertEquals(label + ": " + e.getMessage(), ResultCodes.ERR_BAD_ARGUMENT, e.code());
-            assertEquals(label + ": " + e.getMessage(), Optional.of(argument), e.argument());
-            assertEquals(label, value, e.getFile());
-            assertTrue(label + ": " + e.getMessage(), e.getMessage().contains(argument + " \"" + value + "\" " + why));
-        }
+        TrovaskException e = ApiArgumentsTest.expectRefused(label, argument, call);
+        assertEquals(label, value, e.getFile());
+        assertTrue(label + ": " + e.getMessage(), e.getMessage().contains(argument + " \"" + value + "\" " + why));
     }
 
     @Test
