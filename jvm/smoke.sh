@@ -7,7 +7,8 @@ build="$(cd "$(dirname "$rig_java")/.." && pwd)"
 fail() { echo "rig smoke: FAILED: $*" >&2; exit 1; }
 [ -x "$rig_java" ] || fail "no $rig_java (configure the build)"
 host="$(sed -n 's/^exec "$WINE" "\([^"]*\)".*/\1/p' "$rig_java")"
-jdk="$(sed -n 's/.* --jdk "\([^"]*\)".*/\1/p' "$rig_java")"
+# The runtime rig-java runs unless RIG_JDK names another.
+jdk="${RIG_JDK:-$(sed -n 's/.* --jdk "${RIG_JDK:-\([^}"]*\)}".*/\1/p' "$rig_java")}"
 [ -f "$host" ] || fail "the host $host is missing (winegcc did not build it)"
 [ -f "$jdk/lib/server/libjvm.so" ] || fail "no libjvm.so in $jdk (the i386 one: fetch-jdk.sh; the amd64 one: the machine's JDK)"
 [ -f "$build/jvm/native/libtrovaskSN.so" ] || fail "the stub $build/jvm/native/libtrovaskSN.so is missing"

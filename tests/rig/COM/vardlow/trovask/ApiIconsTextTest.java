@@ -2,10 +2,13 @@ package COM.vardlow.trovask;
 
 import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.fail;
 
 import java.awt.image.BufferedImage;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.util.Arrays;
 import org.junit.Rule;
@@ -45,6 +48,32 @@ public class ApiIconsTextTest {
             if (c[1] != null) Files.createDirectory(dir.resolve(c[1]));
             assertArrayEquals(c[0], text, pixels(ShellIcons.file(file, IconSize.LARGE)));
             assertArrayEquals(c[0], text, pixels(ShellIcons.file(win(file), IconSize.LARGE)));
+        }
+    }
+
+    /**
+     * A name outside the code page that names nothing is a NoSuchFileException naming it
+     * exactly, also where a file of its best-fit name stands beside it.
+     */
+    @Test
+    public void aMissingFileNamedOutsideTheCodePageIsNamedExactly() throws Exception {
+        Path dir = scratch.getRoot().toPath();
+        Files.createFile(dir.resolve("A.txt"));
+        Files.createFile(dir.resolve("ABC.txt"));
+        String[] names = {"\u65e5\u672c\u8a9e.txt", "\ud83d\ude00 smile.txt", "\u0100.txt", "\uff21\uff22\uff23.txt"};
+        for (String name : names) {
+            Path missing = dir.resolve(name);
+            for (boolean asString : new boolean[] {false, true}) {
+                try {
+                    if (asString)
+                        ShellIcons.file(win(missing), IconSize.SMALL);
+                    else
+                        ShellIcons.file(missing, IconSize.SMALL);
+                    fail(name + ": an icon of nothing, or of its best fit");
+                } catch (NoSuchFileException e) {
+                    assertEquals(name, win(missing), e.getFile());
+                }
+            }
         }
     }
 }
