@@ -45,7 +45,8 @@ public final class Programs {
         Objects.requireNonNull(extension, "extension");
         Failures.nonEmpty(FOR, "extension", extension);
         String dotted = extension.startsWith(".") ? extension : "." + extension;
-        if (dotted.length() == 1) throw Failures.refused(FOR, "extension", extension, "is a dot alone, which names no type");
+        if (dotted.length() == 1)
+            throw Failures.refused(FOR, "extension", extension, "is a dot alone, which names no type");
         Failures.whole(FOR, "extension", dotted);
         String temp = Failures.whole(FOR, "java.io.tmpdir", WinPaths.temporaryDirectory());
         int[] count = new int[1];

@@ -114,7 +114,8 @@ public final class ShellIcons {
         int[] pixels = new int[side * side];
         int code = LayerNatives.nativeGetIconImage(kind, path, side, pixels);
         if (code == ResultCodes.ERR_NO_DRIVE) throw new NoSuchFileException(path, null, "no drive at that root");
-        // The shell has no icon of a file that is not there, nor of one it cannot read.
+        // The shell answers errNoIcon alike for a file that is not there and for one without
+        // an icon: the system tells them apart.
         if (code == ResultCodes.ERR_NO_ICON && kind == LayerNatives.ICON_FILE
             && Failures.attributesOf(path, OPERATION, argument) < 0)
             throw Failures.noSuchFile(path, OPERATION);
