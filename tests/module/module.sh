@@ -1,8 +1,8 @@
 #!/bin/bash
 # The jar as a named module, in a rig's real VM: a program that requires the
 # module COM.vardlow.trovask walks a small tree, run from the module path
-# (-m, and --add-modules) and then as a jlink image of the rig VM's own
-# architecture that holds both modules.
+# (-m; --add-modules, the same class as a program of the class path) and
+# then as a jlink image, for the rig VM's own architecture, of both modules.
 #   module.sh RIG_JAVA JAR JMODS JLINK JAVAC WORK VERSION
 # JMODS: the java.* modules of the rig VM's architecture, for jlink.
 set -euo pipefail
@@ -19,9 +19,12 @@ printf '' >"$work/tree/sub/c"
 expected="$(printf '%s\n' "a.txt 3" "empty/" "sub/" "sub/c 0" "sub/deeper/" "sub/deeper/b.bin 5" | sort)"
 
 # Compiled against the jar as a module: a package it did not export, or a
-# descriptor it lacked, would fail here.
+# descriptor it lacked, would fail here. The same class alone is a program of
+# the class path that takes the library from the module path.
 "$javac" --release 11 -Xlint:all -Werror -d "$work/walk" --module-path "$jar" \
   $(find "$here/walk" -name '*.java') || fail "javac of the walk against the module"
+"$javac" --release 11 -Xlint:all -Werror -d "$work/classpath" --module-path "$jar" --add-modules COM.vardlow.trovask \
+  "$here/walk/example/walk/Walk.java" || fail "javac of the walk on the class path against the module"
 
 check() {  # check WHAT LOG
   grep -qx "library module COM.vardlow.trovask" "$2" || fail "$1: the library's classes are not the named module COM.vardlow.trovask"
@@ -45,8 +48,8 @@ run() {  # run WHAT COMMAND...: the command's output, in full when it fails
 # An empty class path: the library is on the module path alone.
 run "-m, the jar on the module path" \
   "$rig_java" -cp "" --module-path "$jar:$work/walk" -m example.walk/example.walk.Walk "$work/tree"
-run "--add-modules, the jar on the module path" \
-  "$rig_java" -cp "" --module-path "$jar:$work/walk" --add-modules example.walk example.walk.Walk "$work/tree"
+run "--add-modules, the jar on the module path, the program on the class path" \
+  "$rig_java" -cp "$work/classpath" --module-path "$jar" --add-modules COM.vardlow.trovask example.walk.Walk "$work/tree"
 
 # A runtime of the two modules and what they need, for the rig VM's architecture.
 "$jlink" --module-path "$jmods:$jar:$work/walk" --add-modules example.walk --output "$work/image" ||
