@@ -54,6 +54,13 @@ public class ApiEmptyTextTest {
         }
     }
 
+    /** An empty URI is no URL: refused as one without a scheme, never handed to the shell. */
+    @Test
+    public void anEmptyUriIsRefused() throws Exception {
+        TrovaskException e = ApiArgumentsTest.expectRefused("empty URI", "uri", () -> Browser.browse(new java.net.URI("")));
+        assertEquals("", e.getFile());
+    }
+
     /** A dot alone names no type: the look-up would answer for files without an extension. */
     @Test
     public void aDotAloneIsNoExtension() throws Exception {
