@@ -4,6 +4,7 @@
 // the JNI build instantiates them. Their strings reach the system in UTF-16.
 #include "apps/app_process.h"
 #include "binding/app_control.h"
+#include "binding/layer_files.h"
 #include "binding/shapes.h"
 #include "display/icon_images.h"
 #include "files/file_record.h"
@@ -18,12 +19,12 @@ int32_t nativeReadFileInfo(Abi& abi, String<Abi> path, Longs<Abi> info)
     if (!path) return errBadArgument;
     if (!abi.hasLength(info, kFileInfoLength)) return errBadArgument;
 
-    wchar_t buffer[kPathBufferSize];
-    if (ResultCode rc = abi.copyIn(path, buffer, kPathBufferSize)) return rc;
+    UniqueMalloc<wchar_t> buffer;
+    if (ResultCode rc = abi.copyInWhole(path, kSystemTextUnits, &buffer)) return rc;
 
     FileRecord record;
     uint32_t error = 0;
-    ResultCode rc = iNativeReadFileInfo(buffer, &record, &error);
+    ResultCode rc = iNativeReadFileInfo(buffer.get(), &record, &error);
     if (rc != errNone) {
         const int64_t failure = error;
         abi.storeLongs(info, 0, 1, &failure);
