@@ -18,17 +18,27 @@ public final class DirectoryEntry {
     private final String name;
     private final int attributeWord;
 
+    /** The entry of a path itself (a walk's start), named by its last component. */
+    DirectoryEntry(Path path, int attributeWord) {
+        this.path = path;
+        Path last = path.getFileName();
+        this.name = last == null ? path.toString() : last.toString();
+        this.attributeWord = attributeWord;
+    }
+
     DirectoryEntry(Path directory, String name, int attributeWord) {
-        this.path = directory.resolve(name);
+        this.path = directory.toAbsolutePath().resolve(name);
         this.name = name;
         this.attributeWord = attributeWord;
     }
 
     /**
-     * The entry's path: the searched directory resolved with the name, as the paths of
-     * {@link java.nio.file.DirectoryStream} are. For a search opened on a {@code Path} the
-     * directory is that path; for a pattern, the part of the pattern before its last
-     * separator (on a VM with a Unix file system a path of Wine's {@code Z:} as the Unix path).
+     * The entry's absolute path: the searched directory resolved with the name, as the paths
+     * of {@link java.nio.file.DirectoryStream} are. For a search opened on a {@code Path} the
+     * directory is that path made absolute; for a pattern or a directory given as text, the
+     * absolute path of that text's directory (on a VM with a Unix file system, a path of
+     * Wine's {@code Z:} as the Unix path, one of another drive through the Wine prefix's
+     * {@code dosdevices} folder).
      *
      * @return the path
      */
