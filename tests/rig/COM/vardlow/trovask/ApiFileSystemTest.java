@@ -109,6 +109,37 @@ public class ApiFileSystemTest {
         }
     }
 
+    /**
+     * An entry's path is absolute and opens in the VM, also for a drive the VM's own file
+     * system does not name (Wine's C: on a Unix VM); the deprecated open(String) is matching.
+     */
+    @Test
+    public void entriesOfAPatternHaveAbsolutePathsTheVmOpens() throws Exception {
+        List<Path> paths = new ArrayList<>();
+        try (DirectorySearch search = DirectorySearch.matching("C:\\windows\\*.exe")) {
+            for (DirectoryEntry e : search) {
+                assertTrue(e.path().toString(), e.path().isAbsolute());
+                assertTrue(e.path().toString(), Files.isRegularFile(e.path()));
+                assertEquals(e.name(), Files.size(e.path()), FileInfo.read(e.path()).size());
+                assertEquals(e.name(), FileInfo.read("C:\\windows\\" + e.name()).size(), Files.size(e.path()));
+                paths.add(e.path());
+            }
+        }
+        assertFalse(paths.isEmpty());
+        @SuppressWarnings("deprecation")
+        DirectorySearch old = DirectorySearch.open("C:\\windows\\*.exe");
+        try (DirectorySearch search = old) {
+            List<Path> again = new ArrayList<>();
+            for (DirectoryEntry e : search) again.add(e.path());
+            assertEquals(paths, again);
+        }
+        Path dir = own.getRoot().toPath();
+        Files.write(dir.resolve("one.txt"), new byte[0]);
+        try (DirectorySearch search = DirectorySearch.openDirectory(win(dir))) {
+            assertEquals(dir.resolve("one.txt"), search.iterator().next().path());
+        }
+    }
+
     /** The natives of AppUtilsMSVM keep 511 characters of a path; the file-system types take all. */
     @Test
     public void pathsOfAnyLengthTheSystemTakesAreTaken() throws Exception {
