@@ -47,17 +47,20 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
     private static final String OPERATION = "directory search";
 
     private final String pattern;
-    private final Path directory;
+    private final String win32Directory; // absolute
+    private final Path directory; // null when the VM's paths cannot hold it
     private final NativeHandle handle; // null when nothing matched
     private volatile boolean closed;
     private DirectoryEntry first; // guarded by handle
     private boolean iterated;
 
-    private DirectorySearch(String pattern, Path directory, int handle, String firstName, int firstAttributes) {
+    private DirectorySearch(String pattern, String win32Directory, Path directory, int handle, String firstName,
+                            int firstAttributes) {
         this.pattern = pattern;
+        this.win32Directory = win32Directory;
         this.directory = directory;
         this.handle = handle == 0 ? null : new NativeHandle(this, handle, AppUtilsMSVM::nativeFindClose);
-        this.first = handle == 0 ? null : new DirectoryEntry(directory, firstName, firstAttributes);
+        this.first = handle == 0 ? null : new DirectoryEntry(win32Directory, directory, firstName, firstAttributes);
     }
 
     /**
@@ -101,7 +104,8 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
         Failures.nonEmpty(OPERATION, "pattern", pattern);
         int separator = Math.max(pattern.lastIndexOf('\\'), pattern.lastIndexOf('/'));
         String dir = separator < 0 ? null : pattern.substring(0, separator == 2 && pattern.charAt(1) == ':' ? 3 : separator);
-        return open(pattern, "pattern", dir, WinPaths.toPath(dir == null ? "" : dir));
+        String win32Directory = WinPaths.absolute(dir == null ? "" : dir);
+        return open(pattern, "pattern", dir, win32Directory, WinPaths.toPathOrNull(dir == null ? "" : dir));
     }
 
     /**
@@ -119,7 +123,8 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
      */
     public static DirectorySearch open(Path directory) throws IOException {
         Objects.requireNonNull(directory, "directory");
-        return openDirectory(WinPaths.of(directory), directory.toAbsolutePath());
+        String dir = WinPaths.of(directory);
+        return openDirectory(dir, dir, directory.toAbsolutePath());
     }
 
     /**
@@ -133,15 +138,22 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
     public static DirectorySearch openDirectory(String directory) throws IOException {
         Objects.requireNonNull(directory, "directory");
         Failures.nonEmpty(OPERATION, "directory", directory);
-        return openDirectory(directory, WinPaths.toPath(directory));
+        return openDirectory(directory, WinPaths.absolute(directory), WinPaths.toPathOrNull(directory));
     }
 
-    private static DirectorySearch openDirectory(String dir, Path directory) throws IOException {
-        return open(dir.endsWith("\\") || dir.endsWith("/") ? dir + "*" : dir + "\\*", "directory", dir, directory);
-    }
-
-    private static DirectorySearch open(String pattern, String argument, String dir, Path directory)
+    private static DirectorySearch openDirectory(String dir, String win32Directory, Path directory)
         throws IOException {
+        return open(dir.endsWith("\\") || dir.endsWith("/") ? dir + "*" : dir + "\\*", "directory", dir,
+                    win32Directory, directory);
+    }
+
+    /**
+     * @param dir the directory as the caller wrote it (null for a pattern without one)
+     * @param win32Directory its absolute form, the entries' directory
+     * @param directory its Java path, or null when the VM's paths cannot hold it
+     */
+    private static DirectorySearch open(String pattern, String argument, String dir, String win32Directory,
+                                        Path directory) throws IOException {
         String named = argument.equals("pattern") ? pattern : dir;
         if (pattern.length() > Failures.SYSTEM_TEXT_LIMIT)
             throw Failures.refused(OPERATION, argument, named,
@@ -162,7 +174,7 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
                 throw new TrovaskException(named, OPERATION + " (" + argument + " \"" + named + "\") found nothing, "
                                                       + "not even \".\" and \"..\": the system could not list it",
                                            ResultCodes.ERR_FIND_FIRST, null);
-            return new DirectorySearch(pattern, directory, 0, null, 0);
+            return new DirectorySearch(pattern, win32Directory, directory, 0, null, 0);
         }
         if (code == ResultCodes.ERR_BAD_ARGUMENT)
             throw Failures.refused(OPERATION, argument, named, "holds U+0000, which no path holds");
@@ -171,7 +183,7 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
             if (dir != null && isFile(dir)) throw new NotDirectoryException(dir);
             throw Failures.failure(code, OPERATION, argument, named);
         }
-        return new DirectorySearch(pattern, directory, handle[0], name[0], attributes[0]);
+        return new DirectorySearch(pattern, win32Directory, directory, handle[0], name[0], attributes[0]);
     }
 
     /** Whether a pattern's last component ("\\*") matches every name, "." and ".." included. */
@@ -261,7 +273,7 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
         throws IOException {
         Objects.requireNonNull(start, "start");
         Failures.nonEmpty(OPERATION, "start", start);
-        return walk(FileInfo.read(start), WinPaths.toPath(start), maxDepth, options);
+        return walk(FileInfo.read(WinPaths.absolute(start)), WinPaths.toPathOrNull(start), maxDepth, options);
     }
 
     private static Stream<DirectoryEntry> walk(FileInfo start, Path path, int maxDepth, FileVisitOption... options) {
@@ -269,7 +281,7 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
         boolean follow = false;
         for (FileVisitOption option : Objects.requireNonNull(options, "options"))
             follow |= Objects.requireNonNull(option, "options") == FileVisitOption.FOLLOW_LINKS;
-        Walk walk = new Walk(new DirectoryEntry(path, start.win32Attributes()), maxDepth, follow);
+        Walk walk = new Walk(new DirectoryEntry(start.path(), path, start.win32Attributes()), maxDepth, follow);
         Spliterator<DirectoryEntry> entries = Spliterators.spliteratorUnknownSize(walk, Spliterator.NONNULL);
         return StreamSupport.stream(entries, false).onClose(walk::close);
     }
@@ -295,7 +307,7 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
             if (closed) return false;
             try {
                 if (enter != null) {
-                    DirectorySearch search = DirectorySearch.open(enter.path());
+                    DirectorySearch search = openDirectory(enter.win32Path(), enter.win32Path(), enter.pathOrNull());
                     enter = null;
                     searches.push(search);
                     levels.push(search.iterator());
@@ -394,7 +406,7 @@ public final class DirectorySearch implements DirectoryStream<DirectoryEntry> {
                     if (code == ResultCodes.ERR_NO_MORE_FILES) return null;
                     if (code != ResultCodes.OK)
                         throw new DirectoryIteratorException(Failures.failure(code, OPERATION, "pattern", pattern));
-                    entry = new DirectoryEntry(directory, name[0], attributes[0]);
+                    entry = new DirectoryEntry(win32Directory, directory, name[0], attributes[0]);
                 }
             }
             if (!entry.name().equals(".") && !entry.name().equals("..")) return entry;

@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 
@@ -35,6 +36,30 @@ final class WinPaths {
         if (unix.startsWith("//") && !unix.startsWith("//?/") && !unix.startsWith("//./"))
             return devices().resolve("unc" + unix.substring(1));
         return Paths.get(unix).toAbsolutePath();
+    }
+
+    /**
+     * {@link #toPath(String)}, or null for a path the VM's own paths cannot hold (on Windows, a
+     * name ending in a space, which the system keeps and the JDK's path parser refuses).
+     */
+    static Path toPathOrNull(String win) {
+        try {
+            return toPath(win);
+        } catch (InvalidPathException e) {
+            return null;
+        }
+    }
+
+    /**
+     * A Win32 path in absolute form: a drive's or a share's path as it is, any other resolved
+     * against the VM's working directory.
+     */
+    static String absolute(String win) {
+        boolean drive = win.length() >= 3 && Character.isLetter(win.charAt(0)) && win.charAt(1) == ':'
+            && (win.charAt(2) == '\\' || win.charAt(2) == '/');
+        boolean share = win.length() >= 2 && (win.charAt(0) == '\\' || win.charAt(0) == '/')
+            && (win.charAt(1) == '\\' || win.charAt(1) == '/');
+        return drive || share ? win : of(toPath(win));
     }
 
     /** Wine's folder of drives and shares, in the prefix the VM runs in. */

@@ -84,7 +84,8 @@ public class ApiFileSystemTest {
                     continue;
                 }
                 int size = files.get(name);
-                for (FileInfo info : new FileInfo[] {FileInfo.read(e.path()), FileInfo.read(win(e.path()))}) {
+                assertEquals(name, win(e.path()), e.win32Path());
+                for (FileInfo info : new FileInfo[] {FileInfo.read(e.path()), FileInfo.read(e.win32Path())}) {
                     assertEquals(name, size, info.size());
                     assertEquals(name, year(2000 + size), info.lastModifiedTime());
                     assertFalse(name, info.isDirectory());
