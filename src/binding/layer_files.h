@@ -14,6 +14,16 @@
 
 namespace binding {
 
+// Runs work(path) on the string taken whole; a string it cannot take gives
+// its code (errBadArgument, errNoMemory) and work does not run.
+template <class Abi, class Work>
+int32_t withWholePath(Abi& abi, String<Abi> path, Work work)
+{
+    UniqueMalloc<wchar_t> text;
+    if (ResultCode rc = abi.copyInWhole(path, kSystemTextUnits, &text)) return rc;
+    return work(static_cast<const wchar_t*>(text.get()));
+}
+
 // The first entry of a search, its id for nativeFindNextFile and
 // nativeFindClose.
 template <class Abi>
@@ -21,9 +31,9 @@ int32_t nativeFindFirstWhole(Abi& abi, String<Abi> searchPath, Ints<Abi> handleO
                              Strings<Abi> nameOut)
 {
     if (!findFirstOutputs(abi, searchPath, handleOut, attributesOut, nameOut)) return errBadArgument;
-    UniqueMalloc<wchar_t> path;
-    if (ResultCode rc = abi.copyInWhole(searchPath, kSystemTextUnits, &path)) return rc;
-    return findFirstOf(abi, static_cast<const wchar_t*>(path.get()), handleOut, attributesOut, nameOut);
+    return withWholePath(abi, searchPath, [&](const wchar_t* path) {
+        return findFirstOf(abi, path, handleOut, attributesOut, nameOut);
+    });
 }
 
 template <class Abi>
@@ -31,9 +41,8 @@ int32_t nativeGetExecutableTypeWhole(Abi& abi, String<Abi> path, Ints<Abi> type)
 {
     if (!path) return errBadArgument;
     if (!abi.hasLength(type, 1)) return errBadArgument;
-    UniqueMalloc<wchar_t> text;
-    if (ResultCode rc = abi.copyInWhole(path, kSystemTextUnits, &text)) return rc;
-    return oneIntOf(abi, static_cast<const wchar_t*>(text.get()), type, iNativeGetExecutableType);
+    return withWholePath(
+        abi, path, [&](const wchar_t* text) -> int32_t { return oneIntOf(abi, text, type, iNativeGetExecutableType); });
 }
 
 template <class Abi>
@@ -41,12 +50,12 @@ int32_t nativeGetVolumeCapacityWhole(Abi& abi, String<Abi> rootPath, Longs<Abi> 
 {
     if (!rootPath) return errBadArgument;
     if (!abi.hasLength(capacity, 2)) return errBadArgument;
-    UniqueMalloc<wchar_t> root;
-    if (ResultCode rc = abi.copyInWhole(rootPath, kSystemTextUnits, &root)) return rc;
-    int64_t record[2] = {0, 0};
-    ResultCode rc = iNativeGetVolumeCapInfo(root.get(), record);
-    abi.storeLongs(capacity, 0, 2, record);
-    return rc;
+    return withWholePath(abi, rootPath, [&](const wchar_t* root) -> int32_t {
+        int64_t record[2] = {0, 0};
+        ResultCode rc = iNativeGetVolumeCapInfo(root, record);
+        abi.storeLongs(capacity, 0, 2, record);
+        return rc;
+    });
 }
 
 // The version block's id into handleOut[0] (0 on failure), for
@@ -57,12 +66,12 @@ int32_t nativeOpenVersionInfoWhole(Abi& abi, String<Abi> path, Ints<Abi> handleO
 {
     if (!path) return errBadArgument;
     if (!abi.hasLength(handleOut, 1)) return errBadArgument;
-    UniqueMalloc<wchar_t> text;
-    if (ResultCode rc = abi.copyInWhole(path, kSystemTextUnits, &text)) return rc;
-    VersionHandle handle = 0;
-    ResultCode rc = iNativeVIPGetFileVersionInfoStart(text.get(), &handle);
-    abi.storeInts(handleOut, 0, 1, &handle);
-    return rc;
+    return withWholePath(abi, path, [&](const wchar_t* text) -> int32_t {
+        VersionHandle handle = 0;
+        ResultCode rc = iNativeVIPGetFileVersionInfoStart(text, &handle);
+        abi.storeInts(handleOut, 0, 1, &handle);
+        return rc;
+    });
 }
 
 }  // namespace binding
