@@ -90,10 +90,11 @@ final class Failures {
     }
 
     /**
-     * The longest path for which the shell's look-ups of a document's program and of a
-     * program's verbs (nativeFindAppsByName, nativeFindVerbs: functions that read at most
-     * MAX_PATH - 1 units of a path) answer for the file itself; beyond it their "nothing
-     * found" says nothing about the file.
+     * The longest path for which the look-ups of a document's program and of a program's verbs
+     * (nativeFindAppsByName over the shell's FindExecutableW, nativeFindVerbs over the
+     * program's short name; both stop at MAX_PATH - 1 units) answer for the file itself;
+     * beyond it their "nothing found" says nothing about the file. The file-system types do
+     * not use it: their natives take any path the system takes.
      */
     static final int ANSI_PATH_LIMIT = 259;
 

@@ -28,6 +28,7 @@ import java.util.Set;
 import java.util.TreeSet;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
+import org.junit.Assume;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
@@ -331,7 +332,7 @@ public class ApiFileSystemTest {
         new TrovaskException("x", "x", ResultCodes.ERR_FIND_FIRST, null).getMessage();
         try {
             for (int left : new int[] {1, 2}) {
-                exhaust(held, any);
+                if (!exhaust(held, any)) break;
                 for (int i = 0; i < left; ++i) held.remove(held.size() - 1).close();
                 try (DirectorySearch search = DirectorySearch.open(dir)) {
                     counts.add(count(search));
@@ -343,7 +344,7 @@ public class ApiFileSystemTest {
             for (InputStream in : held) in.close();
         }
         assertEquals(Integer.valueOf(41), counts.get(0));
-        assertTrue("descriptors were used up", held.size() > 2);
+        Assume.assumeTrue("the process may hold more than 100,000 descriptors", counts.size() == 3);
         for (int count : counts) assertTrue(counts.toString(), count == 41 || count == -1);
     }
 
@@ -353,14 +354,15 @@ public class ApiFileSystemTest {
         return n;
     }
 
-    private static void exhaust(List<InputStream> held, Path any) throws IOException {
-        for (int i = 0; i < 1_000_000; ++i) {
+    /** Opens the file until the process has no descriptor left; false past 100,000 open. */
+    private static boolean exhaust(List<InputStream> held, Path any) throws IOException {
+        while (held.size() < 100_000) {
             try {
                 held.add(new FileInputStream(any.toFile()));
             } catch (IOException e) {
-                return; // too many open files
+                return true; // too many open files
             }
         }
-        throw new AssertionError("no limit of descriptors");
+        return false;
     }
 }
