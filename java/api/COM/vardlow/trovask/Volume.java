@@ -73,7 +73,8 @@ public final class Volume {
      * @return the volume; its {@link #root()} has the drive letter in upper case
      * @throws NullPointerException with the message "root" for a null root
      * @throws TrovaskException with {@link ResultCodes#ERR_BAD_ARGUMENT} naming "root" for a path
-     *         that is no root ({@code "Z:"}, {@code "Z:\\tmp"}, {@code "C:\\windows\\"}), or
+     *         that is no root ({@code ""}, {@code "Z:"}, {@code "Z:\\tmp"}, {@code "C:\\windows\\"},
+     *         a directory of a share {@code "\\\\server\\share\\dir\\"}), or
      *         {@link ResultCodes#ERR_NO_DRIVE} when no drive has that root
      */
     public static Volume read(String root) throws TrovaskException {
