@@ -79,7 +79,7 @@ public final class TrovaskExample {
      */
     static void listDirectory(String directory, Path iconDirectory) throws IOException {
         int icons = 0;
-        try (DirectoryStream<DirectoryEntry> search = DirectorySearch.open(directory + "\\*")) {
+        try (DirectoryStream<DirectoryEntry> search = DirectorySearch.matching(directory + "\\*")) {
             for (DirectoryEntry entry : search) {
                 System.out.println("  " + entry.name() + (entry.isDirectory() ? "\\" : "")
                                    + (entry.isHidden() ? " (hidden)" : ""));
@@ -95,13 +95,13 @@ public final class TrovaskExample {
             }
         }
         if (icons > 0) System.out.println(icons + " icons written to " + iconDirectory);
-        try (DirectorySearch search = DirectorySearch.open(directory + "\\*")) {
+        try (DirectorySearch search = DirectorySearch.matching(directory + "\\*")) {
             System.out.println("  as a stream, sorted: "
                                + search.stream().map(DirectoryEntry::name).sorted()
                                      .collect(Collectors.joining(", ", "[", "]")));
         }
         try {
-            DirectorySearch.open(directory + "\\no such directory\\*");
+            DirectorySearch.matching(directory + "\\no such directory\\*");
         } catch (NoSuchFileException e) {
             System.out.println("  a missing directory is the JDK's NoSuchFileException: " + e.getFile());
         }

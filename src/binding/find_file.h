@@ -5,18 +5,20 @@
 
 namespace binding {
 
+// The arguments' checks of a search's first entry; its path is copied in
+// by the caller (cut at 511 units, or whole for the layer's own native).
 template <class Abi>
-int32_t nativeFindFirstFile(Abi& abi, String<Abi> searchPath, Ints<Abi> handleOut, Ints<Abi> attributesOut,
-                            Strings<Abi> nameOut)
+bool findFirstOutputs(Abi& abi, String<Abi> searchPath, Ints<Abi> handleOut, Ints<Abi> attributesOut,
+                      Strings<Abi> nameOut)
 {
-    if (!searchPath) return errBadArgument;
-    if (!abi.hasLength(handleOut, 1)) return errBadArgument;
-    if (!abi.hasLength(attributesOut, 1)) return errBadArgument;
-    if (!abi.hasLength(nameOut, 1)) return errBadArgument;
+    return searchPath && abi.hasLength(handleOut, 1) && abi.hasLength(attributesOut, 1) && abi.hasLength(nameOut, 1);
+}
 
-    wchar_t path[kPathBufferSize];
-    if (ResultCode rc = abi.copyIn(searchPath, path, kPathBufferSize)) return rc;
-
+// The search's first entry once the path is in: the handle reaches Java
+// only with the entry stored.
+template <class Abi>
+int32_t findFirstOf(Abi& abi, const wchar_t* path, Ints<Abi> handleOut, Ints<Abi> attributesOut, Strings<Abi> nameOut)
+{
     SearchHandle handle = 0;
     FoundEntry entry;
     ResultCode rc = iNativeFindFirstFile(path, &handle, &entry);
@@ -31,6 +33,16 @@ int32_t nativeFindFirstFile(Abi& abi, String<Abi> searchPath, Ints<Abi> handleOu
     abi.storeInts(handleOut, 0, 1, &handle);
     abi.storeInts(attributesOut, 0, 1, &attributeValue);
     return errNone;
+}
+
+template <class Abi>
+int32_t nativeFindFirstFile(Abi& abi, String<Abi> searchPath, Ints<Abi> handleOut, Ints<Abi> attributesOut,
+                            Strings<Abi> nameOut)
+{
+    if (!findFirstOutputs(abi, searchPath, handleOut, attributesOut, nameOut)) return errBadArgument;
+    wchar_t path[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(searchPath, path, kPathBufferSize)) return rc;
+    return findFirstOf(abi, static_cast<const wchar_t*>(path), handleOut, attributesOut, nameOut);
 }
 
 template <class Abi>

@@ -4,6 +4,7 @@
 // the JNI build instantiates them. Their strings reach the system in UTF-16.
 #include "apps/app_process.h"
 #include "binding/app_control.h"
+#include "binding/layer_files.h"
 #include "binding/shapes.h"
 #include "display/icon_images.h"
 #include "files/file_record.h"
@@ -18,22 +19,21 @@ int32_t nativeReadFileInfo(Abi& abi, String<Abi> path, Longs<Abi> info)
     if (!path) return errBadArgument;
     if (!abi.hasLength(info, kFileInfoLength)) return errBadArgument;
 
-    wchar_t buffer[kPathBufferSize];
-    if (ResultCode rc = abi.copyIn(path, buffer, kPathBufferSize)) return rc;
-
-    FileRecord record;
-    uint32_t error = 0;
-    ResultCode rc = iNativeReadFileInfo(buffer, &record, &error);
-    if (rc != errNone) {
-        const int64_t failure = error;
-        abi.storeLongs(info, 0, 1, &failure);
-        return rc;
-    }
-    const int64_t values[kFileInfoLength] = {record.attributes, static_cast<int64_t>(record.size),
-                                             fileTimeTicks(record.creation), fileTimeTicks(record.lastAccess),
-                                             fileTimeTicks(record.lastWrite)};
-    abi.storeLongs(info, 0, kFileInfoLength, values);
-    return errNone;
+    return withWholePath(abi, path, [&](const wchar_t* text) -> int32_t {
+        FileRecord record;
+        uint32_t error = 0;
+        ResultCode rc = iNativeReadFileInfo(text, &record, &error);
+        if (rc != errNone) {
+            const int64_t failure = error;
+            abi.storeLongs(info, 0, 1, &failure);
+            return rc;
+        }
+        const int64_t values[kFileInfoLength] = {record.attributes, static_cast<int64_t>(record.size),
+                                                 fileTimeTicks(record.creation), fileTimeTicks(record.lastAccess),
+                                                 fileTimeTicks(record.lastWrite)};
+        abi.storeLongs(info, 0, kFileInfoLength, values);
+        return errNone;
+    });
 }
 
 template <class Abi>

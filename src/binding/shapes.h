@@ -29,6 +29,15 @@ using Object = typename Abi::Object;
 // executable type, volume flags): the worker's int goes to element 0
 // whatever the worker returned. The path comes as the worker takes it.
 template <class Abi, typename Char>
+int32_t oneIntOf(Abi& abi, const Char* path, Ints<Abi> out, ResultCode (*worker)(const Char* path, int32_t* out))
+{
+    int32_t value = 0;
+    ResultCode rc = worker(path, &value);
+    abi.storeInts(out, 0, 1, &value);
+    return rc;
+}
+
+template <class Abi, typename Char>
 int32_t pathToOneInt(Abi& abi, String<Abi> path, Ints<Abi> out, ResultCode (*worker)(const Char* path, int32_t* out))
 {
     if (!path) return errBadArgument;
@@ -36,11 +45,7 @@ int32_t pathToOneInt(Abi& abi, String<Abi> path, Ints<Abi> out, ResultCode (*wor
 
     Char buffer[kPathBufferSize];
     if (ResultCode rc = abi.copyIn(path, buffer, kPathBufferSize)) return rc;
-
-    int32_t value = 0;
-    ResultCode rc = worker(buffer, &value);
-    abi.storeInts(out, 0, 1, &value);
-    return rc;
+    return oneIntOf(abi, static_cast<const Char*>(buffer), out, worker);
 }
 
 // The natives that take one path and give one string (link target, drive

@@ -25,7 +25,7 @@ ResultCode iNativeReadFileInfo(const wchar_t* path, FileRecord* record, uint32_t
     *error = 0;
     SystemPath systemPath;
     if (!toSystemPath(path, systemPath)) {
-        *error = ERROR_FILENAME_EXCED_RANGE;
+        *error = ERROR_NOT_ENOUGH_MEMORY;
         return errFileOpen;
     }
     // Attributes only, never the content: the open reads nothing that would

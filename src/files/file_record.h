@@ -16,9 +16,8 @@ struct FileRecord {
 };
 
 // errFileOpen when the file cannot be opened for its attributes, with the
-// system's error in *error (0 on success; ERROR_FILENAME_EXCED_RANGE for a
-// path that cannot be given whole). A long path is given in its \\?\ form
-// (files/long_path.h).
+// system's error in *error (0 on success; ERROR_NOT_ENOUGH_MEMORY when the
+// path's \\?\ form cannot be made: files/long_path.h).
 [[nodiscard]] ResultCode iNativeReadFileInfo(const wchar_t* path, FileRecord* record, uint32_t* error);
 
 // FILETIME ticks (100 ns since 1601, UTC) as Java's long.

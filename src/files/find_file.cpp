@@ -19,7 +19,7 @@ void storeEntry(const WIN32_FIND_DATAW& data, FoundEntry* entry)
 ResultCode iNativeFindFirstFile(const wchar_t* path, SearchHandle* handle, FoundEntry* entry)
 {
     SystemPath systemPath;
-    if (!toSystemPath(path, systemPath)) return errBadArgument;
+    if (!toSystemPath(path, systemPath)) return errNoMemory;
     WIN32_FIND_DATAW data;
     UniqueFind search(FindFirstFileW(systemPath.text, &data));
     if (!search) {

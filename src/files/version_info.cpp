@@ -14,6 +14,7 @@
 #include "core/diagnostics.h"
 #include "core/handle_table.h"
 #include "core/unique.h"
+#include "files/long_path.h"
 
 namespace {
 // Where a value VerQueryValueW pointed at lies in the block, and what it
@@ -66,8 +67,9 @@ struct NarrowText {
 ResultCode iNativeVIPGetFileVersionInfoStart(const wchar_t* path, VersionHandle* handleOut)
 {
     *handleOut = 0;
-    wchar_t buffer[kPathBufferSize];
-    boundedCopy(buffer, kPathBufferSize, path);
+    SystemPath systemPath;
+    if (!toSystemPath(path, systemPath)) return errNoMemory;
+    const wchar_t* buffer = systemPath.text;
 
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeW(buffer, &ignored);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/bounded_copy.h"
 #include "files/long_path.h"
 
 namespace {
@@ -44,6 +45,43 @@ TEST(LongPath, LongAbsolutePathsGoInTheirPrefixedForm)
         {share, L"\\\\?\\UNC\\server\\share\\" + std::wstring(260, L's') + L"\\*"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.out, systemPathOf(c.in)) << c.in.size();
+}
+
+// A name ending in a dot or a space would lose its end to the system's
+// normalisation and name another file: such a path goes prefixed whatever
+// its length, its names kept exactly.
+TEST(LongPath, NamesEndingInADotOrASpaceGoInThePrefixedForm)
+{
+    const struct {
+        std::wstring in, out;
+    } cases[] = {
+        {L"C:\\dir\\trail.", L"\\\\?\\C:\\dir\\trail."},
+        {L"C:\\dir\\trail ", L"\\\\?\\C:\\dir\\trail "},
+        {L"C:\\dir\\x. \\y.txt", L"\\\\?\\C:\\dir\\x. \\y.txt"},
+        {L"c:/dir/x. /./z/../y.txt", L"\\\\?\\C:\\dir\\x. \\y.txt"},
+        {L"C:\\dir\\trail.\\", L"\\\\?\\C:\\dir\\trail.\\"},
+        {L"\\\\server\\share\\dots...\\f", L"\\\\?\\UNC\\server\\share\\dots...\\f"},
+        {L"\\\\server\\share\\x \\..\\..\\f.", L"\\\\?\\UNC\\server\\share\\f."},
+        // "." and ".." are steps, a wildcard component a pattern, a
+        // relative path goes as it is: none needs the form.
+        {L"C:\\dir\\.\\sub\\..\\f.txt", L"C:\\dir\\.\\sub\\..\\f.txt"},
+        {L"C:\\dir\\*.", L"C:\\dir\\*."},
+        {L"C:\\dir\\?? \\*", L"C:\\dir\\?? \\*"},
+        {L"dir\\trail.", L"dir\\trail."},
+        {L"\\\\?\\C:\\dir\\trail.", L"\\\\?\\C:\\dir\\trail."},
+        // A pattern below such a name keeps its wildcards.
+        {L"C:\\x. \\*", L"\\\\?\\C:\\x. \\*"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.out, systemPathOf(c.in)) << c.in.size();
+}
+
+// The layer's natives take a path whole, up to the system's 32,767 units.
+TEST(LongPath, APathOfAnyLengthGoesWhole)
+{
+    std::wstring path = L"C:";
+    while (path.size() < 32000) path += L"\\" + std::wstring(199, L'q');
+    EXPECT_EQ(L"\\\\?\\" + path, systemPathOf(path));
+    EXPECT_EQ(L"\\\\?\\" + path + L"\\*", systemPathOf(path + L"/*"));
 }
 
 TEST(LongPath, ThePrefixedFormOfTheLongestStringFits)

@@ -6,8 +6,14 @@ import java.nio.file.NoSuchFileException;
 final class Failures {
     private Failures() {}
 
-    /** The most UTF-16 units of a string the natives take whole; a longer one they would cut. */
+    /** The most UTF-16 units of a string AppUtilsMSVM's natives take whole; a longer one they would cut. */
     static final int STRING_LIMIT = 511;
+
+    /**
+     * The most UTF-16 units of a string the layer's own file-system natives take (the longest
+     * path the system's wide functions take, in its \\?\ form); they never cut one.
+     */
+    static final int SYSTEM_TEXT_LIMIT = 32767;
 
     /**
      * Throws for every code but {@link ResultCodes#OK}.
@@ -73,8 +79,8 @@ final class Failures {
     }
 
     /**
-     * Refuses an empty path, extension, program or document: the system would read it as the
-     * current directory, or as a type without a name, and answer for that.
+     * Refuses an empty path, pattern, root, extension, program or document: the system would
+     * read it as the current directory, or as a type without a name, and answer for that.
      */
     static String nonEmpty(String operation, String argument, String value) throws TrovaskException {
         if (value.isEmpty()) throw refused(operation, argument, value, "is empty");
@@ -86,41 +92,51 @@ final class Failures {
         return new NoSuchFileException(path, null, operation + ": no such file or directory");
     }
 
-    /** The longest path the system's ANSI file functions, which most natives call, take. */
+    /**
+     * The longest path for which the look-ups of a document's program and of a program's verbs
+     * (nativeFindAppsByName over the shell's FindExecutableW, nativeFindVerbs over the
+     * program's short name; both stop at MAX_PATH - 1 units) answer for the file itself;
+     * beyond it their "nothing found" says nothing about the file. The file-system types do
+     * not use it: their natives take any path the system takes.
+     */
     static final int ANSI_PATH_LIMIT = 259;
 
     /**
      * The Win32 attribute word of an existing file or directory, or -1 when the system says
-     * nothing has that path. Asked of the search natives, whose wide calls take any path the
-     * library takes (the ANSI attribute native stops at 259 characters); a drive's root,
-     * which a search does not report, is asked of the attribute native.
+     * nothing has that path. Read from one open of the path (the layer's own native, which
+     * takes it whole and reaches names ending in a dot or a space), so it needs no search of
+     * the directory above.
      *
      * @throws TrovaskException when the library refuses the path (naming the argument) or
-     *         the system cannot tell
+     *         the system cannot tell (no access, no handles left)
      */
     static int attributesOf(String path, String operation, String argument) throws TrovaskException {
-        String bare = path.endsWith("\\") && path.length() > 3 ? path.substring(0, path.length() - 1) : path;
-        if (bare.indexOf('*') >= 0 || bare.indexOf('?') >= 0) return -1; // no name holds them
-        if (bare.length() <= 3 || bare.endsWith("\\")) {
-            int[] word = new int[1];
-            int code = AppUtilsMSVM.nativeGetFileAttributes(bare, word);
-            if (code == ResultCodes.ERR_FILE_ATTRIBUTES) return -1;
-            check(code, operation, argument, path);
-            return (word[0] & 0x2) != 0 ? 0x10 : 0; // the library's directory bit as the system's
-        }
-        int[] handle = new int[1], attributes = new int[1];
-        int code = AppUtilsMSVM.nativeFindFirstFile(bare, handle, attributes, new String[1]);
-        if (code == ResultCodes.ERR_NO_MATCH) return -1;
+        if (path.indexOf('*') >= 0 || path.indexOf('?') >= 0) return -1; // no name holds them
+        if (path.length() > SYSTEM_TEXT_LIMIT)
+            throw refused(operation, argument, path, "is longer than the " + SYSTEM_TEXT_LIMIT
+                                                         + " characters the system takes");
+        long[] info = new long[LayerNatives.INFO_LENGTH];
+        int code = LayerNatives.nativeReadFileInfo(path, info);
+        if (code == ResultCodes.ERR_FILE_OPEN && isMissingError(info[0])) return -1;
+        if (code == ResultCodes.ERR_BAD_ARGUMENT) throw refused(operation, argument, path, "holds U+0000");
+        if (code == ResultCodes.ERR_FILE_OPEN)
+            throw new TrovaskException(path, operation + " (" + argument + " \"" + path + "\"): the system cannot "
+                                                 + "tell what the path names (error " + info[0] + ")",
+                                       ResultCodes.ERR_FILE_ATTRIBUTES, null);
         check(code, operation, argument, path);
-        AppUtilsMSVM.nativeFindClose(handle[0]);
-        return attributes[0];
+        return (int) info[0];
+    }
+
+    /** Win32 errors of a path that names nothing (file, path, invalid name). */
+    static boolean isMissingError(long error) {
+        return error == 2 || error == 3 || error == 123;
     }
 
     /**
      * For a native's "nothing found" answer about a path: throws the JDK's
      * NoSuchFileException when the path names nothing, and a refusal naming the argument
-     * when it names something but is longer than the system's ANSI functions take (their
-     * failure is no answer); returns when the answer stands.
+     * when it names something but is longer than {@link #ANSI_PATH_LIMIT} (the native's
+     * failure is no answer then); returns when the answer stands.
      */
     static void explainNothing(String path, String operation, String argument) throws TrovaskException,
                                                                                       NoSuchFileException {
@@ -136,7 +152,7 @@ final class Failures {
      */
     static boolean missing(String path) {
         int[] handle = new int[1];
-        int code = AppUtilsMSVM.nativeFindFirstFile(path, handle, new int[1], new String[1]);
+        int code = LayerNatives.nativeFindFirstWhole(path, handle, new int[1], new String[1]);
         if (code == ResultCodes.OK) AppUtilsMSVM.nativeFindClose(handle[0]);
         return code == ResultCodes.ERR_NO_MATCH;
     }

@@ -46,13 +46,15 @@ public final class FileInfo implements DosFileAttributes {
     private static final long FILETIME_EPOCH_SECONDS = 11_644_473_600L;
 
     private final String path;
+    private final Path file; // as the caller gave it, or null for a path given as text
     private final int attributes;
     private final long size;
     private final long creation, lastAccess, lastWrite; // FILETIME ticks
     private Optional<ExecutableType> executableType; // read when first asked
 
-    private FileInfo(String path, long[] info) {
+    private FileInfo(String path, Path file, long[] info) {
         this.path = path;
+        this.file = file;
         this.attributes = (int) info[0];
         this.size = info[1];
         this.creation = info[2];
@@ -65,27 +67,36 @@ public final class FileInfo implements DosFileAttributes {
      *
      * @param path the file or directory
      * @return its information
+     * @throws NullPointerException with the message "path" for a null path
      * @throws NoSuchFileException when the path does not exist
      * @throws TrovaskException with {@link ResultCodes#ERR_FILE_ATTRIBUTES} when the file cannot be
      *         read otherwise (no access), or errBadArgument naming {@code path} when the library
-     *         refuses it (longer than 511 characters, or holding U+0000)
+     *         refuses it (longer than the system's 32,767 characters, or holding U+0000)
      */
     public static FileInfo read(Path path) throws IOException {
         Objects.requireNonNull(path, "path");
-        return read(WinPaths.of(path));
+        return read(WinPaths.of(path), path);
     }
 
     /**
-     * Reads a file's information, as {@link #read(Path)}.
+     * Reads a file's information, as {@link #read(Path)}. A name ending in a dot or a space
+     * is read as it is written (the system's own normalisation would strip that end).
      *
      * @param path the file or directory, as a Win32 path
      * @return its information
+     * @throws NullPointerException with the message "path" for a null path
      * @throws NoSuchFileException when the path does not exist
-     * @throws TrovaskException when the file cannot be read otherwise or the library refuses the path
+     * @throws TrovaskException when the file cannot be read otherwise, or the library refuses
+     *         the path ({@code argument()} "path": "", longer than 32,767 characters, U+0000)
      */
     public static FileInfo read(String path) throws IOException {
         Objects.requireNonNull(path, "path");
-        Failures.whole(OPERATION, "path", path);
+        return read(path, null);
+    }
+
+    private static FileInfo read(String path, Path file) throws IOException {
+        Failures.nonEmpty(OPERATION, "path", path);
+        Failures.whole(OPERATION, "path", path, Failures.SYSTEM_TEXT_LIMIT);
         long[] info = new long[LayerNatives.INFO_LENGTH];
         int code = LayerNatives.nativeReadFileInfo(path, info);
         if (code == ResultCodes.ERR_FILE_OPEN) {
@@ -94,7 +105,7 @@ public final class FileInfo implements DosFileAttributes {
             code = ResultCodes.ERR_FILE_ATTRIBUTES;
         }
         Failures.check(code, OPERATION, "path", path);
-        return new FileInfo(path, info);
+        return new FileInfo(path, file, info);
     }
 
     /**
@@ -104,6 +115,16 @@ public final class FileInfo implements DosFileAttributes {
      */
     public String path() {
         return path;
+    }
+
+    /**
+     * The path the information was read for, as a {@code Path}: the one given to
+     * {@link #read(Path)}, or the absolute Java path of the text given to {@link #read(String)}.
+     *
+     * @return the path
+     */
+    public Path toPath() {
+        return file != null ? file : WinPaths.toPath(path);
     }
 
     /**
@@ -209,7 +230,7 @@ public final class FileInfo implements DosFileAttributes {
     public synchronized Optional<ExecutableType> executableType() throws TrovaskException {
         if (executableType == null) {
             int[] value = new int[1];
-            int code = AppUtilsMSVM.nativeGetExecutableType(path, value);
+            int code = LayerNatives.nativeGetExecutableTypeWhole(path, value);
             if (code != ResultCodes.ERR_NOT_EXECUTABLE) Failures.check(code, OPERATION, "path", path);
             executableType = code == ResultCodes.OK ? Optional.of(ExecutableType.of(value[0])) : Optional.empty();
         }

@@ -28,6 +28,45 @@ final class LayerNatives {
      */
     static native int nativeReadFileInfo(String path, long[] info);
 
+    // The file system's natives below, as nativeReadFileInfo, take each path whole (up to the
+    // system's 32,767 units, where AppUtilsMSVM's cut at 511) and give the system a long path, or
+    // one holding a name that ends in a dot or a space, in its \\?\ form.
+
+    /**
+     * A search's first entry, as {@link AppUtilsMSVM#nativeFindFirstFile}: its id, for
+     * {@link AppUtilsMSVM#nativeFindNextFile} and {@link AppUtilsMSVM#nativeFindClose}, into
+     * {@code handle[0]}.
+     *
+     * @return 0, errBadArgument (null, a short array, a path holding U+0000 or longer than 32,767),
+     *         errNoMatch (the system found nothing), errFindFirst, errNoMemory
+     */
+    static native int nativeFindFirstWhole(String searchPath, int[] handle, int[] attributes, String[] name);
+
+    /**
+     * The kind of executable into {@code type[0]}, as {@link AppUtilsMSVM#nativeGetExecutableType},
+     * with the last-access time kept.
+     *
+     * @return 0, errBadArgument, errNotExecutable
+     */
+    static native int nativeGetExecutableTypeWhole(String path, int[] type);
+
+    /**
+     * A volume's total and free bytes into {@code capacity[0..1]}, as
+     * {@link AppUtilsMSVM#nativeGetVolumeCapInfo}.
+     *
+     * @return 0, errBadArgument, errDiskFreeSpace
+     */
+    static native int nativeGetVolumeCapacityWhole(String rootPath, long[] capacity);
+
+    /**
+     * A file's version block, its id into {@code handle[0]} (0 on failure) for
+     * {@link AppUtilsMSVM#nativeVIPVerQueryValue} and {@link AppUtilsMSVM#nativeVIPGetFileVersionInfoEnd}.
+     *
+     * @return 0, errBadArgument, errNoVersionInfo (no resource, or no such file), errVersionInfoRead,
+     *         errNoMemory
+     */
+    static native int nativeOpenVersionInfoWhole(String path, int[] handle);
+
     /**
      * Waits for a launched program's process to end, at most {@code timeoutMillis} (0: only looks):
      * {@code state[0]} 1 when it ended (and {@code state[1]} its exit code), 0 while it runs.

@@ -12,7 +12,7 @@ import java.util.Optional;
  * {@link ResultCodes}, and the argument refused where the layer refused one.
  *
  * <pre>{@code
- * try (DirectorySearch search = DirectorySearch.open("C:\\Windows\\*")) {
+ * try (DirectorySearch search = DirectorySearch.matching("C:\\Windows\\*")) {
  *     for (DirectoryEntry entry : search) System.out.println(entry.name());
  * } catch (TrovaskException e) {
  *     System.err.println(e.codeName() + " for " + e.getFile() + ": " + e.getMessage());

@@ -78,9 +78,8 @@ public final class VersionInfo implements AutoCloseable {
      * @throws NullPointerException with the message "path" for a null path
      * @throws java.nio.file.NoSuchFileException when the file does not exist
      * @throws TrovaskException when the library refuses the path ({@code argument()} is
-     *         "path": longer than 511 characters, or a character the library cannot take), or
-     *         the system's version functions cannot take it (an existing file whose path is
-     *         longer than 259 characters)
+     *         "path": "", longer than the system's 32,767 characters, or holding U+0000), or
+     *         the system cannot read the resource it has
      */
     public static Optional<VersionInfo> open(Path path) throws IOException {
         return open(WinPaths.of(Objects.requireNonNull(path, "path")));
@@ -97,14 +96,16 @@ public final class VersionInfo implements AutoCloseable {
      */
     public static Optional<VersionInfo> open(String path) throws IOException {
         Objects.requireNonNull(path, "path");
-        Failures.whole(OPERATION, "path", path);
-        int handle = AppUtilsMSVM.nativeVIPGetFileVersionInfoStart(path);
-        if (handle != 0) return Optional.of(new VersionInfo(path, handle));
-        // The native answers 0 for every failure: a path that does not exist, or one too long
-        // for the system's ANSI functions, is told apart here; what remains is a file without
-        // a readable resource.
-        Failures.explainNothing(path, OPERATION, "path");
-        return Optional.empty();
+        Failures.nonEmpty(OPERATION, "path", path);
+        Failures.whole(OPERATION, "path", path, Failures.SYSTEM_TEXT_LIMIT);
+        int[] handle = new int[1];
+        int code = LayerNatives.nativeOpenVersionInfoWhole(path, handle);
+        if (code == ResultCodes.OK) return Optional.of(new VersionInfo(path, handle[0]));
+        if (code == ResultCodes.ERR_BAD_ARGUMENT) throw Failures.refused(OPERATION, "path", path, "holds U+0000");
+        // No resource, or no file: the path itself tells which.
+        if (Failures.attributesOf(path, OPERATION, "path") < 0) throw Failures.noSuchFile(path, OPERATION);
+        if (code == ResultCodes.ERR_NO_VERSION_INFO) return Optional.empty();
+        throw Failures.failure(code, OPERATION, "path", path);
     }
 
     /**
@@ -172,6 +173,15 @@ public final class VersionInfo implements AutoCloseable {
      */
     public String path() {
         return path;
+    }
+
+    /**
+     * The file the resource was read from, as the absolute Java path of {@link #path()}.
+     *
+     * @return the path
+     */
+    public Path toPath() {
+        return WinPaths.toPath(path);
     }
 
     /** Releases the block. Closing a closed object does nothing. */

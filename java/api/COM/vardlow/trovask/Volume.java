@@ -1,5 +1,6 @@
 package COM.vardlow.trovask;
 
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.EnumSet;
@@ -72,11 +73,13 @@ public final class Volume {
      * @return the volume; its {@link #root()} has the drive letter in upper case
      * @throws NullPointerException with the message "root" for a null root
      * @throws TrovaskException with {@link ResultCodes#ERR_BAD_ARGUMENT} naming "root" for a path
-     *         that is no root ({@code "Z:"}, {@code "Z:\\tmp"}, {@code "C:\\windows\\"}), or
+     *         that is no root ({@code ""}, {@code "Z:"}, {@code "Z:\\tmp"}, {@code "C:\\windows\\"},
+     *         a directory of a share {@code "\\\\server\\share\\dir\\"}), or
      *         {@link ResultCodes#ERR_NO_DRIVE} when no drive has that root
      */
     public static Volume read(String root) throws TrovaskException {
         Objects.requireNonNull(root, "root");
+        Failures.nonEmpty(OPERATION, "root", root);
         root = rootOf(root);
         int[] flags = new int[1];
         int code = AppUtilsMSVM.nativeGetVolumeFlags(root, flags);
@@ -89,7 +92,7 @@ public final class Volume {
         if (!ready && code != ResultCodes.ERR_VOLUME_INFO) Failures.check(code, OPERATION, "root", root);
 
         long[] capacity = new long[2];
-        code = AppUtilsMSVM.nativeGetVolumeCapInfo(root, capacity);
+        code = LayerNatives.nativeGetVolumeCapacityWhole(root, capacity);
         if (code != ResultCodes.ERR_DISK_FREE_SPACE) Failures.check(code, OPERATION, "root", root);
 
         String[] display = {""};
@@ -98,6 +101,22 @@ public final class Volume {
 
         return new Volume(root, names[0], names[1], values[0], values[1], flags[0], capacity[0], capacity[1],
                           display[0], ready);
+    }
+
+    /**
+     * Reads one volume by its root as a {@code Path}, as {@link #read(String)}: the path's
+     * absolute Win32 form, which names a root only with its final separator (on Windows,
+     * {@code Paths.get("C:\\")}).
+     *
+     * @param root the volume's root
+     * @return the volume
+     * @throws NullPointerException with the message "root" for a null root
+     * @throws TrovaskException as {@link #read(String)}
+     */
+    public static Volume read(Path root) throws TrovaskException {
+        Objects.requireNonNull(root, "root");
+        String win = WinPaths.of(root);
+        return read(win.endsWith("\\") ? win : win + "\\");
     }
 
     private static final int DIRECTORY = 0x10, REPARSE_POINT = 0x400; // FILE_ATTRIBUTE_...
@@ -127,7 +146,7 @@ public final class Volume {
     private static boolean isMountPoint(String directory) {
         if (directory.isEmpty() || directory.indexOf('*') >= 0 || directory.indexOf('?') >= 0) return false;
         int[] handle = new int[1], attributes = new int[1];
-        if (AppUtilsMSVM.nativeFindFirstFile(directory, handle, attributes, new String[1]) != ResultCodes.OK)
+        if (LayerNatives.nativeFindFirstWhole(directory, handle, attributes, new String[1]) != ResultCodes.OK)
             return false;
         AppUtilsMSVM.nativeFindClose(handle[0]);
         return (attributes[0] & DIRECTORY) != 0 && (attributes[0] & REPARSE_POINT) != 0;

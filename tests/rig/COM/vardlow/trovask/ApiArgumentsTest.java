@@ -8,6 +8,7 @@ import static org.junit.Assert.fail;
 import COM.vardlow.trovask.rig.Rig;
 import java.net.URI;
 import java.nio.file.Files;
+import java.nio.file.FileVisitOption;
 import java.nio.file.Path;
 import java.util.Collections;
 import java.util.List;
@@ -42,6 +43,13 @@ public class ApiArgumentsTest {
         Object[][] cases = {
             {"directory", (Call) () -> DirectorySearch.open((Path) null)},
             {"pattern", (Call) () -> DirectorySearch.open((String) null)},
+            {"pattern", (Call) () -> DirectorySearch.matching(null)},
+            {"directory", (Call) () -> DirectorySearch.openDirectory(null)},
+            {"start", (Call) () -> DirectorySearch.walk((Path) null, 1)},
+            {"start", (Call) () -> DirectorySearch.walk((String) null, 1)},
+            {"options", (Call) () -> DirectorySearch.walk(some.getParent(), 1, (FileVisitOption[]) null)},
+            {"path", (Call) () -> FileInfo.read((Path) null)},
+            {"path", (Call) () -> FileInfo.read((String) null)},
             {"path", (Call) () -> VersionInfo.open((Path) null)},
             {"path", (Call) () -> VersionInfo.open((String) null)},
             {"path", (Call) () -> VersionInfo.read((Path) null)},
@@ -53,7 +61,8 @@ public class ApiArgumentsTest {
             {"link", (Call) () -> ShellLinks.create(some, null)},
             {"target", (Call) () -> ShellLinks.create(null, "x.lnk")},
             {"link", (Call) () -> ShellLinks.create("x", null)},
-            {"root", (Call) () -> Volume.read(null)},
+            {"root", (Call) () -> Volume.read((String) null)},
+            {"root", (Call) () -> Volume.read((Path) null)},
             {"extension", (Call) () -> Programs.forExtension(null)},
             {"document", (Call) () -> Programs.forDocument((Path) null)},
             {"document", (Call) () -> Programs.forDocument((String) null)},
@@ -107,7 +116,10 @@ public class ApiArgumentsTest {
         throw new AssertionError(label + ": not refused");
     }
 
-    /** Whatever the natives would cut is refused first, for every type. */
+    /**
+     * Whatever the natives would cut is refused first, for every type; the file-system types,
+     * whose natives take a path whole, take it.
+     */
     @Test
     public void aStringLongerThanTheLibraryTakesIsRefusedNamingIt() throws Exception {
         Path dir = scratch.getRoot().toPath();
@@ -115,9 +127,6 @@ public class ApiArgumentsTest {
         String linkPath = win(dir) + "\\" + text(270 - win(dir).length(), 'l') + ".lnk";
         VersionInfo info = VersionInfo.open(Rig.bin("version_one.dll")).get();
         Object[][] cases = {
-            {"pattern", (Call) () -> DirectorySearch.open(longPath + "\\*")},
-            {"path", (Call) () -> VersionInfo.open(longPath)},
-            {"path", (Call) () -> VersionInfo.read(longPath)},
             {"name", (Call) () -> info.get(text(490, 'n'))},
             {"link", (Call) () -> ShellLinks.resolve(linkPath)},
             {"link", (Call) () -> ShellLinks.create(win(dir), linkPath)},
@@ -126,7 +135,6 @@ public class ApiArgumentsTest {
             {"extension", (Call) () -> Programs.forExtension(text(512, 'e'))},
             {"document", (Call) () -> Programs.forDocument(longPath)},
             {"program", (Call) () -> Programs.verbs(longPath)},
-            {"path", (Call) () -> FileInfo.read(longPath)},
             {"path", (Call) () -> ShellIcons.file(longPath, IconSize.LARGE)},
             {"extension", (Call) () -> ShellIcons.extension(text(512, 'e'), IconSize.LARGE)},
             {"root", (Call) () -> ShellIcons.volume(longPath + "\\", IconSize.LARGE)},
@@ -139,18 +147,29 @@ public class ApiArgumentsTest {
         } finally {
             info.close();
         }
+        // The file-system types reach the system with it: no such file, not refused.
+        Call[] whole = {() -> DirectorySearch.matching(longPath + "\\*"), () -> DirectorySearch.openDirectory(longPath),
+                        () -> VersionInfo.open(longPath), () -> VersionInfo.read(longPath), () -> FileInfo.read(longPath)};
+        for (int i = 0; i < whole.length; ++i) {
+            try {
+                whole[i].run();
+                fail("case " + i + ": a missing path of 600 characters was found");
+            } catch (java.nio.file.NoSuchFileException e) {
+                assertEquals("case " + i, longPath, e.getFile());
+            }
+        }
         // The longest that is taken whole is taken.
         Path middle = Files.createDirectories(dir.resolve(text(200, 'm')).resolve(text(200, 'm')));
         Path exactly = middle.resolve(text(511 - win(middle).length() - 1, 'x'));
         Files.write(exactly, new byte[0]);
         assertEquals(511, win(exactly).length());
-        try (DirectorySearch search = DirectorySearch.open(win(exactly))) {
+        try (DirectorySearch search = DirectorySearch.matching(win(exactly))) {
             assertEquals(exactly.getFileName().toString(), search.iterator().next().name());
         }
         assertEquals(0, FileInfo.read(win(exactly)).size());
-        // The version natives take it whole, but the system's ANSI functions behind them stop
-        // at 259 characters: their failure is no "file without a resource".
-        expectRefused("version of 511 characters", "path", () -> VersionInfo.open(exactly));
+        // The version strings' native takes it whole and the system reads it: a file without a
+        // resource. The look-up of programs stops at 259 characters: its failure is no answer.
+        assertEquals(Optional.empty(), VersionInfo.open(exactly));
         expectRefused("document of 511 characters", "document", () -> Programs.forDocument(exactly));
     }
 
@@ -163,7 +182,7 @@ public class ApiArgumentsTest {
         Path dir = scratch.getRoot().toPath();
         String nul = win(dir) + "\\a\u0000b";
         Object[][] cases = {
-            {"pattern", (Call) () -> DirectorySearch.open(nul)},
+            {"pattern", (Call) () -> DirectorySearch.matching(nul)},
             {"path", (Call) () -> VersionInfo.open(nul)},
             {"document", (Call) () -> Programs.forDocument(nul)},
             {"program", (Call) () -> Programs.verbs(nul)},

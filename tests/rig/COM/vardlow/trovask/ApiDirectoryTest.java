@@ -78,7 +78,7 @@ public class ApiDirectoryTest {
         assertEquals(file, new DirectoryEntry(dir, "a file.txt", file.attributeWord()));
 
         // A pattern as the system takes it.
-        try (DirectorySearch search = DirectorySearch.open(win(dir) + "\\n00?.dat")) {
+        try (DirectorySearch search = DirectorySearch.matching(win(dir) + "\\n00?.dat")) {
             assertEquals(10, all(search).size());
         }
     }
@@ -89,7 +89,7 @@ public class ApiDirectoryTest {
      */
     @Test
     public void nothingMatchingIsEmptyAndAMissingDirectoryIsNoSuchFile() throws Exception {
-        try (DirectorySearch search = DirectorySearch.open(win(dir) + "\\*.none")) {
+        try (DirectorySearch search = DirectorySearch.matching(win(dir) + "\\*.none")) {
             assertFalse(search.iterator().hasNext());
             search.close();
         }
@@ -99,14 +99,14 @@ public class ApiDirectoryTest {
         for (int i = 0; i < patterns.length; ++i) {
             try {
                 if (patterns[i] == null) DirectorySearch.open(missing);
-                else DirectorySearch.open(patterns[i]);
+                else DirectorySearch.matching(patterns[i]);
                 fail("a search of " + patterns[i]);
             } catch (NoSuchFileException e) {
                 assertEquals(named[i], e.getFile());
             }
         }
         try {
-            DirectorySearch.open(win(dir) + "\\no such name.txt");
+            DirectorySearch.matching(win(dir) + "\\no such name.txt");
             fail("a path without wildcards that names nothing");
         } catch (NoSuchFileException e) {
             assertEquals(win(dir) + "\\no such name.txt", e.getFile());
@@ -208,8 +208,9 @@ public class ApiDirectoryTest {
         }
     }
 
+    /** A path longer than the 511 characters the natives of AppUtilsMSVM keep is searched whole. */
     @Test
-    public void aPathTooLongIsRefusedNotCut() throws Exception {
+    public void aLongPathIsSearchedWholeNotCut() throws Exception {
         Path deep = own.getRoot().toPath().resolve("deep");
         while (win(deep).length() < 400) deep = deep.resolve(String.join("", Collections.nCopies(100, "d")));
         // The sibling's path is 511 characters, the long one's 518 and begins with it.
@@ -221,13 +222,9 @@ public class ApiDirectoryTest {
         assertEquals(511, win(sibling).length());
         assertEquals(518, win(longer).length());
         for (boolean asPath : new boolean[] {true, false}) {
-            try {
-                if (asPath) DirectorySearch.open(longer).close();
-                else DirectorySearch.open(win(longer) + "\\*").close();
-                fail("a directory of 518 characters was searched");
-            } catch (TrovaskException e) {
-                assertEquals(e.getMessage(), ResultCodes.ERR_BAD_ARGUMENT, e.code());
-                assertEquals(Optional.of(asPath ? "directory" : "pattern"), e.argument());
+            try (DirectorySearch search = asPath ? DirectorySearch.open(longer)
+                                                 : DirectorySearch.matching(win(longer) + "\\*")) {
+                assertEquals(Collections.singleton("of the long one"), all(search).keySet());
             }
         }
     }
@@ -247,7 +244,7 @@ public class ApiDirectoryTest {
             }
         }
         assertEquals(403, n);
-        try (DirectorySearch search = DirectorySearch.open(win(dir) + "\\n00?.dat")) {
+        try (DirectorySearch search = DirectorySearch.matching(win(dir) + "\\n00?.dat")) {
             for (DirectoryEntry e : search) assertEquals(dir.resolve(e.name()), e.path());
         }
         DirectorySearch search = DirectorySearch.open(dir);
