@@ -1,7 +1,7 @@
 // What FileInfo.read costs in natives against the bare sequence that gets
 // the same facts, in the same process, on one existing file: the layer's
 // nativeReadFileInfo through trovaskSN, the five natives of AppUtilsMSVM
-// that the layer called before (attributes, executable type, three times),
+// that give the same facts one at a time (attributes, executable type, three times),
 // and bare CreateFileW + GetFileInformationByHandle + CloseHandle; prints the
 // time per call and each ratio to the bare one-open sequence.
 //   bench_file_record [PATH]   (default: this program)
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "clock.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "vm.h"
 
@@ -26,11 +27,11 @@ volatile DWORD sink = 0;
 
 void bareCall(const std::wstring& path)
 {
-    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const UniqueHandle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(h, &info)) sink = sink + info.nFileSizeLow;
-    CloseHandle(h);
+    if (GetFileInformationByHandle(h.get(), &info)) sink = sink + info.nFileSizeLow;
 }
 
 template <typename Call>

@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "core/codepage.h"
 #include "core/handle_table.h"
+#include "core/unique.h"
 #include "fake_jvm.h"
 #include "natives.h"
 #include "vm.h"
@@ -25,11 +26,11 @@ constexpr int kSteps = 100000;
 long bareWalk(const std::wstring& pattern)
 {
     WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    const UniqueFind search(FindFirstFileW(pattern.c_str(), &d));
+    if (!search) return 0;
+    const HANDLE h = search.get();
     long n = 1;
     while (FindNextFileW(h, &d)) ++n;
-    FindClose(h);
     return n;
 }
 
@@ -45,8 +46,9 @@ long bareWalkThroughVm(host::Vm& vm, host::Ref attrs, host::Ref name, const std:
     auto names = reinterpret_cast<jobjectArray>(name.p);
     vm.jvm()->beginCall();
     WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    const UniqueFind search(FindFirstFileW(pattern.c_str(), &d));
+    if (!search) return 0;
+    const HANDLE h = search.get();
     long n = 0;
     do {
         jstring made =
@@ -57,7 +59,6 @@ long bareWalkThroughVm(host::Vm& vm, host::Ref attrs, host::Ref name, const std:
         env->SetIntArrayRegion(attributes, 0, 1, &word);
         ++n;
     } while (FindNextFileW(h, &d));
-    FindClose(h);
     return n;
 }
 
@@ -68,8 +69,9 @@ long bareWalkThroughRni(host::Ref attrs, host::Ref name, const std::wstring& pat
     auto* attributes = reinterpret_cast<RniIntArray*>(attrs.p);
     auto* names = reinterpret_cast<RniStringArray*>(name.p);
     WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    const UniqueFind search(FindFirstFileW(pattern.c_str(), &d));
+    if (!search) return 0;
+    const HANDLE h = search.get();
     long n = 0;
     do {
         char text[MAX_PATH * 2];
@@ -78,7 +80,6 @@ long bareWalkThroughRni(host::Ref attrs, host::Ref name, const std::wstring& pat
         attributes->elements[0] = static_cast<int32_t>(d.dwFileAttributes);
         ++n;
     } while (FindNextFileW(h, &d));
-    FindClose(h);
     return n;
 }
 
@@ -87,13 +88,13 @@ long bareWalkThroughRni(host::Ref attrs, host::Ref name, const std::wstring& pat
 double bareExhaustedStep(const std::wstring& pattern)
 {
     WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    const UniqueFind search(FindFirstFileW(pattern.c_str(), &d));
+    if (!search) return 0;
+    const HANDLE h = search.get();
     while (FindNextFileW(h, &d)) {}
     double t = seconds();
     for (int i = 0; i < kSteps; ++i) FindNextFileW(h, &d);
     t = seconds() - t;
-    FindClose(h);
     return 1e9 * t / kSteps;
 }
 
@@ -172,8 +173,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kFiles; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, "\\file-%05d.dat", i);
-            HANDLE h = CreateFileA((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+            UniqueHandle(CreateFileA((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         }
     }
 

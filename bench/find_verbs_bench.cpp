@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/unique.h"
 #include "natives.h"
 #include "vm.h"
 
@@ -58,8 +59,9 @@ int bareWalk(const char* program)
     GetShortPathNameA(program, shortPath, sizeof shortPath);
     GetLongPathNameA(program, longPath, sizeof longPath);
     for (char* c = longPath; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    HKEY root;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, &root) != ERROR_SUCCESS) return -1;
+    UniqueKey rootKey;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, rootKey.put()) != ERROR_SUCCESS) return -1;
+    const HKEY root = rootKey.get();
     int matches = 0;
     char ext[512];
     for (DWORD i = 0; RegEnumKeyA(root, i, ext, sizeof ext) == ERROR_SUCCESS; ++i) {
@@ -69,8 +71,9 @@ int bareWalk(const char* program)
         if (RegQueryValueA(HKEY_CLASSES_ROOT, ext, cls, &size) != ERROR_SUCCESS) continue;
         char shellPath[600];
         std::snprintf(shellPath, sizeof shellPath, "%s\\shell", cls);
-        HKEY shell;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, shellPath, 0, KEY_READ, &shell) != ERROR_SUCCESS) continue;
+        UniqueKey shellKey;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, shellPath, 0, KEY_READ, shellKey.put()) != ERROR_SUCCESS) continue;
+        const HKEY shell = shellKey.get();
         char verb[512];
         for (DWORD j = 0; RegEnumKeyA(shell, j, verb, sizeof verb) == ERROR_SUCCESS; ++j) {
             char commandKey[1200], command[512], lower[512];
@@ -81,9 +84,7 @@ int bareWalk(const char* program)
             for (char* c = lower; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
             if (std::strstr(command, shortPath) || std::strstr(lower, longPath)) ++matches;
         }
-        RegCloseKey(shell);
     }
-    RegCloseKey(root);
     return matches;
 }
 }

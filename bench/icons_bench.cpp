@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "core/unique.h"
 #include "display/icons.h"
 #include "natives.h"
 #include "vm.h"
@@ -54,39 +55,42 @@ void bareIcon(const Kind& k, HDC keptDC, std::vector<BYTE>& out)
     if (!list) return;
     RECT rect = {0, 0, 32, 32};
     if (&k.native == &host::natives::nativeGetFileIcon) {
-        HICON icon = ImageList_GetIcon(list, info.iIcon, ILD_NORMAL);
+        const UniqueIcon icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
         FillRect(keptDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DrawIconEx(keptDC, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
-        DestroyIcon(icon);
+        DrawIconEx(keptDC, 0, 0, icon.get(), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
         return;
     }
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
+    const UniqueIcon shellIcon(info.hIcon);
     IconBitmapInfo bi;
     BYTE* bits = nullptr;
-    HBITMAP bitmap = createIconDIB(screen, 32, 32, &bi, &bits);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ImageList_Draw(list, info.iIcon, dc, 0, 0, ILD_NORMAL);
+    UniqueDC dc;
+    UniqueBitmap bitmap;
+    {
+        const UniqueWindowDC screen(GetDC(nullptr));
+        dc.reset(CreateCompatibleDC(screen.get()));
+        bitmap.reset(createIconDIB(screen.get(), 32, 32, &bi, &bits));
+    }
+    // Put back before the bitmap and the DC are released: declared after them.
+    const UniqueSelection selected(selectObject(dc.get(), bitmap.get()));
+    FillRect(dc.get(), &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ImageList_Draw(list, info.iIcon, dc.get(), 0, 0, ILD_NORMAL);
     GdiFlush();
     std::copy(bits, bits + 1024, out.begin());
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    if (info.hIcon) DestroyIcon(info.hIcon);
 }
 }
 
 int main()
 {
     std::vector<BYTE> bytes(1024);
-    HDC screen = GetDC(nullptr);
-    HDC keptDC = CreateCompatibleDC(screen);
+    // The kept surface, as the library keeps its own, lives as long as the process.
+    HDC keptDC;
     IconBitmapInfo keptInfo;
     BYTE* keptBits = nullptr;
-    SelectObject(keptDC, createIconDIB(screen, 32, 32, &keptInfo, &keptBits));
-    ReleaseDC(nullptr, screen);
+    {
+        const UniqueWindowDC screen(GetDC(nullptr));
+        keptDC = CreateCompatibleDC(screen.get());
+        SelectObject(keptDC, createIconDIB(screen.get(), 32, 32, &keptInfo, &keptBits));
+    }
 
     for (const Kind& k : kKinds) {
         double bare = bestRate(

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "clock.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "vm.h"
 
@@ -27,9 +28,7 @@ int bareVolumes()
         char pattern[16];
         std::snprintf(pattern, sizeof pattern, "%s*.*", s);
         WIN32_FIND_DATAA d;
-        HANDLE h = FindFirstFileA(pattern, &d);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        FindClose(h);
+        if (!UniqueFind(FindFirstFileA(pattern, &d))) continue;
         ++listed;
     }
     return listed;

@@ -6,9 +6,12 @@
 #    parameters after (env, class) typed from it;
 #  - jni_slots.h: JNI_SLOT(name) for every slot of JNIEnv's function table,
 #    in order, read from jni.h;
-#  - java/COM/vardlow/trovask/rig/Natives.java: the natives the rig binds.
-# Usage: cmake -DNATIVES=.. -DJNI_HEADER=.. -DLAYER_NATIVES=.. -DLAYER_JNI_HEADER=.. -DJNI_H=.. -DOUT_DIR=..
-#        -P generate.cmake
+#  - java/COM/vardlow/trovask/rig/Natives.java: the natives the rig binds;
+#  - java/COM/vardlow/trovask/rig/SharedValues.java: a constant for every
+#    SHARED_VALUE(name, value) of tests/host/shared_values.inc, the values
+#    the rig's tests share with the C++ test host.
+# Usage: cmake -DNATIVES=.. -DJNI_HEADER=.. -DLAYER_NATIVES=.. -DLAYER_JNI_HEADER=.. -DJNI_H=..
+#        -DSHARED_VALUES=.. -DOUT_DIR=.. -P generate.cmake
 cmake_minimum_required(VERSION 3.20)
 # The C type of each primitive signature letter, in the order of "ZBCSIJFD".
 set(jni_types jboolean jbyte jchar jshort jint jlong jfloat jdouble)
@@ -84,3 +87,16 @@ write_if_changed(${OUT_DIR}/natives.h "${natives}")
 write_if_changed(${OUT_DIR}/jni_slots.h "${slot_list}")
 file(MAKE_DIRECTORY ${OUT_DIR}/java/COM/vardlow/trovask/rig)
 write_if_changed(${OUT_DIR}/java/COM/vardlow/trovask/rig/Natives.java "${natives_java}")
+
+file(STRINGS ${SHARED_VALUES} shared_lines REGEX "^SHARED_VALUE\\(")
+set(shared_java "// Generated from tests/host/shared_values.inc.\npackage COM.vardlow.trovask.rig;\n\n")
+string(APPEND shared_java "/** The values the rig's tests share with the C++ test host. */\n")
+string(APPEND shared_java "public final class SharedValues {\n    private SharedValues() {}\n\n")
+foreach(line IN LISTS shared_lines)
+  if(NOT line MATCHES "^SHARED_VALUE\\(([A-Z_0-9]+), *(0x[0-9A-Fa-f]+|-?[0-9]+)\\)")
+    message(FATAL_ERROR "${SHARED_VALUES}: unreadable row: ${line}")
+  endif()
+  string(APPEND shared_java "    public static final int ${CMAKE_MATCH_1} = ${CMAKE_MATCH_2};\n")
+endforeach()
+string(APPEND shared_java "}\n")
+write_if_changed(${OUT_DIR}/java/COM/vardlow/trovask/rig/SharedValues.java "${shared_java}")

@@ -427,6 +427,15 @@ typedef struct {
     HANDLE ready;
 } ThreadStart;
 
+/* A kernel handle closed when its variable goes out of scope. The rig is C
+ * built by winegcc, which cannot take the library's C++ guards
+ * (src/core/unique.h); GCC's cleanup attribute is the same idea in C. */
+static void closeOwnedHandle(HANDLE* h)
+{
+    if (*h && *h != INVALID_HANDLE_VALUE) CloseHandle(*h);
+}
+#define OWNED_HANDLE __attribute__((cleanup(closeOwnedHandle))) HANDLE
+
 static DWORD WINAPI javaThread(void* param)
 {
     ThreadStart* s = param;
@@ -442,16 +451,12 @@ static int win32PthreadCreate(pthread_t* thread, const pthread_attr_t* attr, voi
 {
     size_t stack = 0;
     if (attr) pthread_attr_getstacksize(attr, &stack);
-    ThreadStart s = {start, arg, 0, CreateEventA(NULL, TRUE, FALSE, NULL)};
-    if (!s.ready) return EAGAIN;
-    HANDLE h = CreateThread(NULL, stack, javaThread, &s, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
-    if (!h) {
-        CloseHandle(s.ready);
-        return EAGAIN;
-    }
-    WaitForSingleObject(s.ready, INFINITE);
-    CloseHandle(s.ready);
-    CloseHandle(h);
+    OWNED_HANDLE ready = CreateEventA(NULL, TRUE, FALSE, NULL);
+    if (!ready) return EAGAIN;
+    ThreadStart s = {start, arg, 0, ready};
+    OWNED_HANDLE h = CreateThread(NULL, stack, javaThread, &s, STACK_SIZE_PARAM_IS_A_RESERVATION, NULL);
+    if (!h) return EAGAIN;
+    WaitForSingleObject(ready, INFINITE);
     *thread = s.self;
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/unique.h"
+
 namespace {
 
 constexpr uint64_t k4GB = 0x100000000ull;
@@ -90,12 +92,14 @@ int main()
         std::fprintf(stderr, "above4gb: cannot start %ls (error %lu)\n", command, error);
         return 2;
     }
-    reserveLowRanges(process.hProcess, GetEnvironmentVariableA("TROVASK_ABOVE4GB_VERBOSE", nullptr, 0) != 0);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    const UniqueHandle child(process.hProcess);
+    reserveLowRanges(child.get(), GetEnvironmentVariableA("TROVASK_ABOVE4GB_VERBOSE", nullptr, 0) != 0);
+    {
+        const UniqueHandle thread(process.hThread);
+        ResumeThread(thread.get());
+    }
+    WaitForSingleObject(child.get(), INFINITE);
     DWORD exitCode = 2;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(child.get(), &exitCode);
     return static_cast<int>(exitCode);
 }

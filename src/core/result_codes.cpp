@@ -9,7 +9,9 @@ struct CodeEntry {
 const CodeEntry kCodes[] = {
     {errNone, "ok", "success"},
 #define RESULT_CODE(name, value, meaning) {name, #name, meaning},
+#define CALL_MADE(name, named, made)
 #include "result_codes.inc"
+#undef CALL_MADE
 #undef RESULT_CODE
 };
 

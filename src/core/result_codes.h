@@ -7,7 +7,9 @@ typedef int32_t ResultCode;
 enum : ResultCode {
     errNone = 0,
 #define RESULT_CODE(name, value, meaning) name = value,
+#define CALL_MADE(name, named, made)
 #include "result_codes.inc"
+#undef CALL_MADE
 #undef RESULT_CODE
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// WideStringList: the one variable-length structure between workers and
-// bindings, in UTF-16 as the workers' text is. One malloc'd block: a count,
+// WideStringList: a variable-length list of strings between workers and
+// bindings (the verb table, apps/verbs.h, is the other variable-length
+// structure), in UTF-16 as the workers' text is. One malloc'd block: a count,
 // then room for at least max(capacity, 1) pointers; each of the first
 // `count` pointers designates a zero-terminated string in a malloc'd block
 // of its own. The binding that receives a list owns it, in a

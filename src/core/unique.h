@@ -159,6 +159,8 @@ using UniqueDC = Unique<HDC, &DeleteDC>;
 using UniqueWindowDC = Unique<WindowDC, &unique_detail::releaseWindowDC, &unique_detail::validWindowDC>;
 using UniqueBitmap = Unique<HBITMAP, &unique_detail::deleteObject>;
 using UniqueIcon = Unique<HICON, &DestroyIcon>;
+// A window the calling thread made (CreateWindowEx), destroyed on that thread.
+using UniqueWindow = Unique<HWND, &DestroyWindow>;
 using UniqueWideStringList = Unique<WideStringList*, &freeWideStringList>;
 using UniqueDdeInstance = Unique<DWORD, &DdeUninitialize>;
 using UniqueConversation = Unique<HCONV, &DdeDisconnect>;

@@ -8,13 +8,14 @@ namespace host {
 
 DebugViewer::DebugViewer(bool stalled) : stalled_(stalled)
 {
-    turn_ = CreateMutexA(nullptr, FALSE, "trovask-test-debug-viewer");
-    WaitForSingleObject(turn_, INFINITE);
-    bufferReady_ = CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY");
-    dataReady_ = CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY");
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER");
-    view_ = mapping_ ? MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 4096) : nullptr;
-    stop_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    turn_.reset(CreateMutexA(nullptr, FALSE, "trovask-test-debug-viewer"));
+    WaitForSingleObject(turn_.get(), INFINITE);
+    myTurn_.reset(turn_.get());
+    bufferReady_.reset(CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY"));
+    dataReady_.reset(CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY"));
+    mapping_.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER"));
+    if (mapping_) view_.reset(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 4096));
+    stop_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     if (!bufferReady_ || !dataReady_ || !view_ || !stop_) {
         std::fprintf(stderr, "DebugViewer: cannot set up the viewer protocol (%lu)\n", GetLastError());
         std::abort();
@@ -24,25 +25,18 @@ DebugViewer::DebugViewer(bool stalled) : stalled_(stalled)
 
 DebugViewer::~DebugViewer()
 {
-    SetEvent(stop_);
+    SetEvent(stop_.get());
     reader_.join();
-    UnmapViewOfFile(view_);
-    CloseHandle(mapping_);
-    CloseHandle(dataReady_);
-    CloseHandle(bufferReady_);
-    CloseHandle(stop_);
-    ReleaseMutex(turn_);
-    CloseHandle(turn_);
 }
 
 void DebugViewer::run()
 {
-    SetEvent(bufferReady_);
-    HANDLE waits[2] = {stop_, dataReady_};
+    SetEvent(bufferReady_.get());
+    HANDLE waits[2] = {stop_.get(), dataReady_.get()};
     for (;;) {
         DWORD w = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         if (w != WAIT_OBJECT_0 + 1) return;
-        const char* block = static_cast<const char*>(view_);
+        const char* block = static_cast<const char*>(view_.get());
         DebugMessage m;
         std::memcpy(&m.processId, block, 4);
         m.text.assign(block + 4, strnlen(block + 4, 4092));
@@ -51,7 +45,7 @@ void DebugViewer::run()
             std::lock_guard<std::mutex> g(lock_);
             messages_.push_back(std::move(m));
         }
-        if (!stall) SetEvent(bufferReady_);
+        if (!stall) SetEvent(bufferReady_.get());
     }
 }
 

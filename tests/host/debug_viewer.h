@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/unique.h"
+
 namespace host {
 
 struct DebugMessage {
@@ -40,12 +42,15 @@ struct DebugViewer {
     bool waitFor(const std::string& needle, size_t count, DWORD timeoutMillis, uint32_t processId = kAnyProcess);
 
 private:
-    HANDLE turn_ = nullptr;
-    HANDLE mapping_ = nullptr;
-    void* view_ = nullptr;
-    HANDLE bufferReady_ = nullptr;
-    HANDLE dataReady_ = nullptr;
-    HANDLE stop_ = nullptr;
+    // Released in reverse: the protocol's objects first, then the turn
+    // given back, then its mutex closed.
+    UniqueHandle turn_;
+    Unique<HANDLE, &ReleaseMutex> myTurn_;
+    UniqueHandle mapping_;
+    UniqueView view_;
+    UniqueHandle bufferReady_;
+    UniqueHandle dataReady_;
+    UniqueHandle stop_;
     bool stalled_;
     std::mutex lock_;
     std::vector<DebugMessage> messages_;

@@ -93,11 +93,16 @@ struct Arg {
     uintptr_t slot;
 };
 
-// The value unwritten elements of new arrays hold, to tell "untouched". The
-// rig's Java tests preset theirs with the same one: its one definition is
-// Rig.UNSET (tests/rig/COM/vardlow/trovask/rig/Rig.java), which the build
-// reads and passes in (tests/host/CMakeLists.txt).
-constexpr int32_t kUnset = TROVASK_UNSET;
+// The values shared with the rig's Java tests (shared_values.inc).
+namespace shared {
+#define SHARED_VALUE(name, value) constexpr int32_t name = value;
+#include "shared_values.inc"
+#undef SHARED_VALUE
+}  // namespace shared
+
+// The value unwritten elements of new arrays hold, to tell "untouched"; the
+// rig's Java tests preset theirs with the same one (Rig.UNSET).
+constexpr int32_t kUnset = shared::UNSET;
 
 struct Vm {
     explicit Vm(const Library& lib);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/gui_fixture.h"
 #include "support/refusals.h"
@@ -103,8 +104,9 @@ TEST_P(AppControlTest, WindowActionsMatchTheWindowsRealState)
     // A window of this process to compare with, put at the bottom. Other
     // programs' windows may come and go meanwhile, so only the order of
     // these two is checked.
-    HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                                 nullptr, nullptr, nullptr);
+    UniqueWindow otherWindow(CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                                             nullptr, nullptr, nullptr, nullptr));
+    const HWND other = otherWindow.get();
     ASSERT_TRUE(other);
     SetWindowPos(other, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     ASSERT_TRUE(isAbove(window, other));
@@ -136,7 +138,6 @@ TEST_P(AppControlTest, WindowActionsMatchTheWindowsRealState)
         EXPECT_EQ(asInt(window), vm().intAt(appData, 0));
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(passThrough[i], vm().intAt(appData, i + 1));
-    DestroyWindow(other);
 }
 
 TEST_P(AppControlTest, MaximisingAHiddenWindowShowsItAndReportsTheFailure)

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/names.h"
 #include "support/text.h"
 
 using host::Ref;
 
 namespace {
-
-std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The text an RNI caller gets for a name: the code page's, its default
 // character where it has none.
@@ -51,12 +51,11 @@ struct WideClassesKeys {
     {
         std::wstring root = path.substr(0, path.find(L'\\'));
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-        HKEY key;
-        ASSERT_EQ(ERROR_SUCCESS,
-                  RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
-        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        UniqueKey key;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                                 key.put(), nullptr));
+        RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
     }
     std::vector<std::wstring> roots;
 };
@@ -107,9 +106,8 @@ TEST_P(AppsTextTest, AProgramUnderAJapaneseDirectoryIsFoundWithItsVerbs)
     keys.set(decoyExt, decoyClass);
     keys.set(decoyClass + L"\\shell\\open\\command", L"\"" + decoy + L"\" \"%1\"");
     const std::wstring document = japanese + L"\\\u6587\u66f8" + ext;
-    HANDLE h = CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    CloseHandle(h);
+    ASSERT_NE(INVALID_HANDLE_VALUE,
+              UniqueHandle(CreateFileW(document.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)).get());
 
     host::IntArray count = vm().intArray(1);
     host::StringArray apps = vm().stringArray(1);
@@ -166,9 +164,9 @@ TEST_P(AppsTextTest, FileIconsAndDisplayNamesOfNamesOutsideTheCodePage)
         return std::vector<int32_t>(p, p + 32 * 32);
     };
     auto create = [&](const std::wstring& name) {
-        HANDLE h = CreateFileW((dirW() + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
-        CloseHandle(h);
+        ASSERT_NE(INVALID_HANDLE_VALUE, UniqueHandle(CreateFileW((dirW() + L"\\" + name).c_str(), GENERIC_WRITE, 0,
+                                                                 nullptr, CREATE_NEW, 0, nullptr))
+                                            .get());
     };
     create(L"plain.txt");
     int32_t rc;

@@ -14,6 +14,7 @@
 #include "core/debug_output.h"
 #include "core/diagnostics.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "debug_viewer.h"
 #include "natives.h"
 #include "support/builds.h"
@@ -69,11 +70,9 @@ HRESULT onMtaThread(const std::function<void()>& f)
 {
     HRESULT refusal = S_OK;
     std::thread t([&] {
-        HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        refusal = CoInitialize(nullptr);
-        if (SUCCEEDED(refusal)) CoUninitialize();
+        ComApartment mta(COINIT_MULTITHREADED);
+        refusal = ComApartment().result();
         f();
-        if (SUCCEEDED(hr)) CoUninitialize();
     });
     t.join();
     return refusal;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/refusals.h"
@@ -20,10 +21,11 @@ namespace {
 // slot 0 creation, 1 last write, 2 last access (the selector's order).
 std::vector<int32_t> systemRecord(const std::string& path, int slot, bool* convertible = nullptr)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     FILETIME c = {}, a = {}, w = {};
-    GetFileTime(h, &c, &a, &w);
-    CloseHandle(h);
+    GetFileTime(
+        UniqueHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
+            .get(),
+        &c, &a, &w);
     const FILETIME* t = slot == 0 ? &c : slot == 1 ? &w : &a;
     WORD d = 0, tm = 0;
     BOOL ok = FileTimeToDosDateTime(t, &d, &tm);
@@ -291,20 +293,20 @@ TEST_P(FileInfoTest, UnopenableFilesLeaveTheDateUntouched)
     std::string held = dir.write("held.txt", "x");
     CreateDirectoryA(dir.file("folder").c_str(), nullptr);
     // Another writer keeps the file: reading its times is refused.
-    HANDLE writer = CreateFileA(held.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+    UniqueHandle writer(CreateFileA(held.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer.get());
     for (const std::string& path : {held, dir.file("folder"), dir.file("missing"), std::string()}) {
         host::IntArray date = vm().intArray(6);
         EXPECT_CODE(errFileOpen, fileDate(1, path, date)) << path;
         for (int i = 0; i < 6; ++i) EXPECT_EQ(host::kUnset, vm().intAt(date, i)) << path;
     }
-    CloseHandle(writer);
+    writer.reset();
     // A reader that shares reading is no obstacle.
-    HANDLE reader = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const UniqueHandle reader(
+        CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     host::IntArray date = vm().intArray(6);
     EXPECT_CODE(0, fileDate(2, held, date));
-    CloseHandle(reader);
 }
 
 TEST_P(FileInfoTest, ArgumentChecksComeFirstAndWriteNothing)
@@ -327,8 +329,8 @@ TEST_P(FileInfoTest, ArgumentChecksComeFirstAndWriteNothing)
 
     // The date: path, array and its length, then the selector, all before
     // the file is opened (a held file would otherwise answer errFileOpen).
-    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                0, nullptr);
+    const UniqueHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
     const struct {
         int32_t selector;
         bool nullPath;
@@ -342,7 +344,6 @@ TEST_P(FileInfoTest, ArgumentChecksComeFirstAndWriteNothing)
                                      {Output::ints(date)}))
             << c.selector;
     }
-    CloseHandle(writer);
 }
 
 // JNI's path is read into the native's own buffer (GetStringRegion): no VM

@@ -6,22 +6,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/ascii.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/names.h"
 #include "support/refusals.h"
 
 using host::Ref;
 
 namespace {
-
-std::string lower(std::string s)
-{
-    toLowerAscii(s.data());
-    return s;
-}
 
 // The long form of an existing path, in lower case, to compare paths that
 // the shell may hand back in another form.
@@ -37,13 +32,12 @@ std::vector<std::string> listing(const std::string& dir)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return names;
+    UniqueFind h(FindFirstFileA((dir + "\\*").c_str(), &d));
+    if (!h) return names;
     do {
         std::string n = d.cFileName;
         if (n != "." && n != "..") names.push_back(n);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
+    } while (FindNextFileA(h.get(), &d));
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/text.h"
@@ -24,16 +25,16 @@ TEST_P(FindFileSerialTest, AFailedSearchIsNotAnEmptyOne)
     dir.write("present");
     const std::string ascii = dir.file("*");
     const std::wstring pattern(ascii.begin(), ascii.end());
-    std::vector<HANDLE> held;
+    std::vector<UniqueFind> held;
     DWORD error = 0;
     for (int i = 0; i < 200000; ++i) {
         WIN32_FIND_DATAW data;
-        HANDLE h = FindFirstFileW(pattern.c_str(), &data);
-        if (h == INVALID_HANDLE_VALUE) {
+        UniqueFind h(FindFirstFileW(pattern.c_str(), &data));
+        if (!h) {
             error = GetLastError();
             break;
         }
-        held.push_back(h);
+        held.push_back(std::move(h));
     }
     host::IntArray handle = vm().intArray(1), attributes = vm().intArray(1);
     host::StringArray name = vm().stringArray(1);
@@ -41,9 +42,10 @@ TEST_P(FindFileSerialTest, AFailedSearchIsNotAnEmptyOne)
         return host::natives::nativeFindFirstFile(vm(), vm().string(ascii), handle, attributes, name);
     };
     int32_t rc = error ? findFirst() : 0;
-    for (HANDLE h : held) FindClose(h);
-    if (!error) GTEST_SKIP() << "this system gave " << held.size() << " searches and no failure";
-    SCOPED_TRACE("after " + std::to_string(held.size()) + " searches, error " + std::to_string(error));
+    const size_t searches = held.size();
+    held.clear();
+    if (!error) GTEST_SKIP() << "this system gave " << searches << " searches and no failure";
+    SCOPED_TRACE("after " + std::to_string(searches) + " searches, error " + std::to_string(error));
     EXPECT_CODE(errFindFirst, rc);
     EXPECT_EQ(host::kUnset, vm().intAt(handle, 0));
     EXPECT_EQ(host::kUnset, vm().intAt(attributes, 0));

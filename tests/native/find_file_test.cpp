@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/gui_fixture.h"
@@ -135,9 +136,9 @@ TEST_P(FindFileTest, NameOf259CharactersComesBackWhole)
     // The longest name that fits in MAX_PATH beside the directory.
     size_t room = MAX_PATH - 1 - dir.path().size() - 1;
     std::string name = std::string(std::min<size_t>(room, 259), 'n');
-    HANDLE h = CreateFileA(dir.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    CloseHandle(h);
+    ASSERT_NE(
+        INVALID_HANDLE_VALUE,
+        UniqueHandle(CreateFileA(dir.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)).get());
     std::map<std::string, int32_t> entries = walk(dir.file("n*"));
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(name, entries.begin()->first);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "core/handle_table.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 
@@ -293,54 +295,53 @@ TEST_P(HandleIdsTest, IdsAreSmallAndNeverReadAsResultCodes)
     for (int32_t id : blocks) EXPECT_CODE(0, host::natives::nativeVIPGetFileVersionInfoEnd(vm(), id));
 }
 
-TEST_P(HandleIdsTest, MadeUpClosedAndDoublyClosedSearchIds)
+// Each kind of id: made-up ids, one closed and one closed twice answer as
+// no live id of that kind, and none of them touches the open one.
+TEST_P(HandleIdsTest, MadeUpClosedAndDoublyClosedIds)
 {
     ScratchDir dir;
     const std::string pattern = directory(dir, 3);
-    const int32_t open = findFirst(pattern);
-    ASSERT_NE(0, open);
-    const int32_t madeUp[] = {1,  2,          0xFFFF,     0x10000,  0x1FFFFFFF,     INT_MAX,          INT_MIN,
-                              -2, 0x20000009, 0x00ab0000, open + 1, open + 0x10000, open ^ 0x10000000};
-    for (int32_t id : madeUp) {
-        if (id == open) continue;
-        EXPECT_CODE(errFindNext, findNext(id)) << id;
-        EXPECT_CODE(0, host::natives::nativeFindClose(vm(), id)) << id;
+    const struct {
+        const char* kind;
+        std::function<int32_t()> open;
+        std::function<int32_t(int32_t)> use, close;
+        int32_t notLive;  // what a use of an id that is not live answers
+        int32_t ownMadeUp;  // one more made-up id, this kind's own
+    } kinds[] = {
+        {"search", [&] { return findFirst(pattern); }, [&](int32_t id) { return findNext(id); },
+         [&](int32_t id) { return host::natives::nativeFindClose(vm(), id); }, errFindNext, 0x00ab0000},
+        {"version block",
+         [&] { return host::natives::nativeVIPGetFileVersionInfoStart(vm(), vm().string(versioned())); },
+         [&](int32_t id) { return query(id); },
+         [&](int32_t id) { return host::natives::nativeVIPGetFileVersionInfoEnd(vm(), id); }, errVersionValue, -1},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const int32_t open = k.open();
+        ASSERT_NE(0, open);
+        const int32_t madeUp[] = {1,  2,          0xFFFF,      0x10000,  0x1FFFFFFF,     INT_MAX,          INT_MIN,
+                                  -2, 0x20000009, k.ownMadeUp, open + 1, open + 0x10000, open ^ 0x10000000};
+        for (int32_t id : madeUp) {
+            if (id == open) continue;
+            EXPECT_CODE(k.notLive, k.use(id)) << id;
+            EXPECT_CODE(0, k.close(id)) << id;
+        }
+        // None of that touched the open id.
+        EXPECT_CODE(0, k.use(open));
+        EXPECT_CODE(0, k.close(open));
+        EXPECT_CODE(k.notLive, k.use(open));
+        EXPECT_CODE(0, k.close(open));
+        EXPECT_CODE(k.notLive, k.use(open));
+        // The edge cases of 0 keep their answers.
+        EXPECT_CODE(errBadArgument, k.use(0));
+        EXPECT_CODE(errBadArgument, k.close(0));
+        // A new one does not bring the closed id back.
+        const int32_t next = k.open();
+        EXPECT_NE(open, next);
+        EXPECT_CODE(k.notLive, k.use(open));
+        EXPECT_CODE(0, k.use(next));
+        EXPECT_CODE(0, k.close(next));
     }
-    // None of that touched the open search.
-    EXPECT_CODE(0, findNext(open));
-    EXPECT_CODE(0, host::natives::nativeFindClose(vm(), open));
-    EXPECT_CODE(errFindNext, findNext(open));
-    EXPECT_CODE(0, host::natives::nativeFindClose(vm(), open));
-    EXPECT_CODE(errFindNext, findNext(open));
-    // The edge cases of 0 keep their answers.
-    EXPECT_CODE(errBadArgument, findNext(0));
-    EXPECT_CODE(errBadArgument, host::natives::nativeFindClose(vm(), 0));
-    // A new search does not bring the closed id back.
-    const int32_t next = findFirst(pattern);
-    EXPECT_NE(open, next);
-    EXPECT_CODE(errFindNext, findNext(open));
-    EXPECT_CODE(0, findNext(next));
-    EXPECT_CODE(0, host::natives::nativeFindClose(vm(), next));
-}
-
-TEST_P(HandleIdsTest, MadeUpClosedAndDoublyClosedVersionIds)
-{
-    const int32_t block = host::natives::nativeVIPGetFileVersionInfoStart(vm(), vm().string(versioned()));
-    ASSERT_NE(0, block);
-    const int32_t madeUp[] = {1,  2,  0xFFFF,     0x10000,   0x1FFFFFFF,      INT_MAX,           INT_MIN,
-                              -1, -2, 0x20000009, block + 1, block + 0x10000, block ^ 0x10000000};
-    for (int32_t id : madeUp) {
-        if (id == block) continue;
-        EXPECT_CODE(errVersionValue, query(id)) << id;
-        EXPECT_CODE(0, host::natives::nativeVIPGetFileVersionInfoEnd(vm(), id)) << id;
-    }
-    EXPECT_CODE(0, query(block));
-    EXPECT_CODE(0, host::natives::nativeVIPGetFileVersionInfoEnd(vm(), block));
-    EXPECT_CODE(errVersionValue, query(block));
-    EXPECT_CODE(0, host::natives::nativeVIPGetFileVersionInfoEnd(vm(), block));
-    EXPECT_CODE(errVersionValue, query(block));
-    EXPECT_CODE(errBadArgument, query(0));
-    EXPECT_CODE(errBadArgument, host::natives::nativeVIPGetFileVersionInfoEnd(vm(), 0));
 }
 
 TEST_P(HandleIdsTest, AnIdOfTheOtherKindIsNotLive)
@@ -477,13 +478,11 @@ TEST_P(HandleIdsTest, ObjectsLieAboveFourGigabytes)
     // taken (tools/wine-run-x64), as heaps lie on 64-bit Windows: a pointer
     // cut to a Java int would fault here, not pass by luck.
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA("C:\\windows\\*", &data);
-    void* block = std::malloc(64);
+    const UniqueFind search(FindFirstFileA("C:\\windows\\*", &data));
+    const UniqueMalloc<void> block(std::malloc(64));
     const uint64_t k4GB = 0x100000000ull;
-    EXPECT_GE(reinterpret_cast<uint64_t>(search), k4GB) << "run through tools/wine-run-x64";
-    EXPECT_GE(reinterpret_cast<uint64_t>(block), k4GB) << "run through tools/wine-run-x64";
-    std::free(block);
-    FindClose(search);
+    EXPECT_GE(reinterpret_cast<uint64_t>(search.get()), k4GB) << "run through tools/wine-run-x64";
+    EXPECT_GE(reinterpret_cast<uint64_t>(block.get()), k4GB) << "run through tools/wine-run-x64";
     // The ids stay small all the same.
     ScratchDir dir;
     const int32_t id = findFirst(directory(dir, 1));

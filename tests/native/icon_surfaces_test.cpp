@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/gdi_objects.h"
@@ -25,11 +26,11 @@ TEST_P(IconSurfacesTest, FailedSetUpKeepsNothingAndIsTriedAgain)
     ASSERT_CODE(0, host::natives::nativeGetExtIcon(vm(), vm().string(exe), 1, 32, 32, 0, 0, warm));
 
     // Take every GDI object the process may still have.
-    std::vector<HBITMAP> filler;
+    std::vector<UniqueBitmap> filler;
     while (filler.size() < 70000) {
-        HBITMAP b = CreateBitmap(1, 1, 1, 1, nullptr);
+        UniqueBitmap b(CreateBitmap(1, 1, 1, 1, nullptr));
         if (!b) break;
-        filler.push_back(b);
+        filler.push_back(std::move(b));
     }
     ASSERT_LT(filler.size(), 70000u) << "the system gave out no limit";
 
@@ -38,7 +39,6 @@ TEST_P(IconSurfacesTest, FailedSetUpKeepsNothingAndIsTriedAgain)
     bool done = false;
     std::vector<int32_t> codes;
     while (!done && !filler.empty()) {
-        DeleteObject(filler.back());
         filler.pop_back();
         DWORD before = processGdiObjects();
         host::IntArray pixels = vm().intArray(1024);
@@ -54,7 +54,7 @@ TEST_P(IconSurfacesTest, FailedSetUpKeepsNothingAndIsTriedAgain)
         else
             EXPECT_EQ(before, processGdiObjects()) << "after " << codeText(rc);
     }
-    for (HBITMAP b : filler) DeleteObject(b);
+    filler.clear();
     ASSERT_TRUE(done);
     // Some requests met a set-up that failed part-way, and a later one made
     // the surfaces all the same.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "display/colour_table.h"
 #include "natives.h"
 #include "support/builds.h"
@@ -48,20 +49,19 @@ std::vector<bool> transparentPixels(IconNative native, const std::string& path, 
         path.c_str(), native == kExt ? FILE_ATTRIBUTE_NORMAL : 0, &info, sizeof info, lookupFlags(native, iconSize)));
     std::vector<bool> transparent(side * side, false);
     if (!list) return transparent;
-    HICON icon = ImageList_GetIcon(list, info.iIcon, ILD_NORMAL);
+    UniqueIcon icon(ImageList_GetIcon(list, info.iIcon, ILD_NORMAL));
     ICONINFO ii = {};
-    GetIconInfo(icon, &ii);
+    GetIconInfo(icon.get(), &ii);
+    const UniqueBitmap maskBits(ii.hbmMask), colourBits(ii.hbmColor);
     BITMAPINFO bi = {};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<uint32_t> mask(side * side), colour(side * side);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, ii.hbmMask, 0, side, mask.data(), &bi, DIB_RGB_COLORS);
-    GetDIBits(screen, ii.hbmColor, 0, side, colour.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    {
+        UniqueWindowDC screen(GetDC(nullptr));
+        GetDIBits(screen.get(), ii.hbmMask, 0, side, mask.data(), &bi, DIB_RGB_COLORS);
+        GetDIBits(screen.get(), ii.hbmColor, 0, side, colour.data(), &bi, DIB_RGB_COLORS);
+    }
     for (int i = 0; i < side * side; ++i) transparent[i] = (mask[i] & 0xFFFFFF) && colour[i] == 0;
-    DeleteObject(ii.hbmMask);
-    DeleteObject(ii.hbmColor);
-    DestroyIcon(icon);
     return transparent;
 }
 
@@ -131,9 +131,7 @@ TEST_P(IconsTest, WritesExactlyTheIconsSizeAndNothingBeyond)
 TEST_P(IconsTest, OpaqueColoursOfTheTableAndWhiteWhereTheIconIsTransparent)
 {
     // This display has no 256-colour palette, so the default table is in use.
-    HDC screen = GetDC(nullptr);
-    ASSERT_NE(256, GetDeviceCaps(screen, SIZEPALETTE));
-    ReleaseDC(nullptr, screen);
+    ASSERT_NE(256, GetDeviceCaps(UniqueWindowDC(GetDC(nullptr)).get(), SIZEPALETTE));
     std::set<uint32_t> table;
     for (uint32_t c : defaultIconColorTable) table.insert(0xFF000000u | c);
 
@@ -321,9 +319,9 @@ TEST_P(IconsTest, FileIconSurfacesAreMadeOnceAndNothingLeaks)
     DWORD before = processGdiObjects();
     ASSERT_GT(before, 0u) << "no GDI object count";
     // The count sees a device context come and go.
-    HDC probe = CreateCompatibleDC(nullptr);
+    UniqueDC probe(CreateCompatibleDC(nullptr));
     EXPECT_EQ(before + 1, processGdiObjects());
-    DeleteDC(probe);
+    probe.reset();
     ASSERT_EQ(before, processGdiObjects());
     for (int i = 0; i < 10; ++i) {
         pixelsOf(kFile, kSystemExe, kLarge, 32, 32);

@@ -10,6 +10,7 @@
 #include "debug_viewer.h"
 #include "natives.h"
 #include "support/gui_fixture.h"
+#include "support/names.h"
 
 using host::Ref;
 
@@ -38,7 +39,7 @@ TEST_P(LaunchLogging, ALaunchLogsItsCommandLineAndTheMissingWindow)
     ASSERT_TRUE(viewer.waitFor(std::string(diagnosticPrefix(diagLaunchNoMainWindow)), 1, 5000));
     Sleep(50);
 
-    const std::string head = shortPathOf(path);
+    const std::string head = shortPath(path);
     const std::string commandLine = head + " \"a doc\" --no-window";
     std::vector<std::string> own = viewer.messagesFrom(0);
     ASSERT_EQ(2u, own.size());

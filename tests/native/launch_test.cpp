@@ -5,15 +5,19 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/launch.h"
 #include "core/result_codes.h"
 #include "core/string_list.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/gui_fixture.h"
+#include "support/names.h"
+#include "support/process_state.h"
 #include "support/refusals.h"
 #include "support/text.h"
 
@@ -206,7 +210,7 @@ TEST_P(LaunchTest, ArgumentChecksRefuseWithNothingWrittenOrStarted)
 TEST_P(LaunchTest, PlaceholdersFillTheCommandLineTheProgramReceives)
 {
     GuiRecordFile record;
-    const std::string head = shortPathOf(guiAppPath());
+    const std::string head = shortPath(guiAppPath());
     ASSERT_FALSE(head.empty());
     const std::string exe = "\"" + guiAppPath() + "\"";
     struct Case {
@@ -390,7 +394,7 @@ TEST_P(LaunchTest, NullArgumentListWithCountZeroIsAccepted)
 TEST_P(LaunchTest, RefusedCommandLinesStartNothing)
 {
     GuiRecordFile record;
-    const std::string head = shortPathOf(guiAppPath());
+    const std::string head = shortPath(guiAppPath());
     const std::string exe = "\"" + guiAppPath() + "\"";
     // " " and an argument that make the command line exactly 512 characters.
     const std::string over(512 - head.size() - 1, 'w');
@@ -450,17 +454,16 @@ TEST_P(LaunchTest, BatchProgramsGetEachArgumentAsGivenOrNothingStarts)
                                  ">> \"%~dpn0.txt\" echo end\r\n";
     auto batchFile = [&](const std::string& name) {
         std::string path = folder + "\\" + name;
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         DWORD written = 0;
-        WriteFile(file, recorder.data(), static_cast<DWORD>(recorder.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.get(), recorder.data(), static_cast<DWORD>(recorder.size()), &written, nullptr);
         return path;
     };
     const std::string bat = batchFile("record.bat"), cmd = batchFile("RECORD2.CMD"), mixed = batchFile("rec3.Bat");
     const std::string percent = batchFile("100%.bat");
     // An environment variable holding a double quote: expanded inside
     // quotes, it would end them and let the rest run as a command.
-    SetEnvironmentVariableA("TROVASK_QUOTE", "\"");
+    std::optional<ScopedEnvironment> quote(std::in_place, "TROVASK_QUOTE", "\"");
     const std::string quoted = "\"viewer.exe\" \"%1\"", bare = "viewer.exe %1", two = "viewer.exe \"%1\" \"%2\"";
     // The scratch path holds no space: the marker needs no quotes, which
     // every launch refuses in an argument.
@@ -531,13 +534,14 @@ TEST_P(LaunchTest, BatchProgramsGetEachArgumentAsGivenOrNothingStarts)
         EXPECT_TRUE(app.waitForExit());
         DeleteFileA(record.c_str());
     }
-    SetEnvironmentVariableA("TROVASK_QUOTE", nullptr);
+    quote.reset();
     EXPECT_EQ(std::vector<std::string>{}, marker.runs(1500));
 }
 
-// The shapes that let a command through cmd.exe before: the template's own
-// quotes around or before a placeholder, a quote escaped with '^', text
-// glued to the program's name that makes the line name a batch file. The
+// The template shapes that would let a command through cmd.exe unless the
+// builder guards them: the template's own quotes around or before a
+// placeholder, a quote escaped with '^', text glued to the program's name
+// that makes the line name a batch file. The
 // batch file records %*, the whole line as cmd.exe hands it on.
 TEST_P(LaunchTest, ATemplatesQuotesNeverLetABatchArgumentRunACommand)
 {
@@ -609,12 +613,12 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
 {
     GuiRecordFile record;
     struct Pipe {
-        HANDLE read = nullptr, write = nullptr;
+        UniqueHandle read, write;
     };
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     auto makePipe = [&] {
         Pipe p;
-        EXPECT_TRUE(CreatePipe(&p.read, &p.write, &inheritable, 0));
+        EXPECT_TRUE(CreatePipe(p.read.put(), p.write.put(), &inheritable, 0));
         return p;
     };
     auto ended = [](HANDLE readEnd) {
@@ -627,13 +631,12 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
         DWORD error = GetLastError();
         return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
     };
-    const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    HANDLE saved[3];
-    for (int i = 0; i < 3; ++i) saved[i] = GetStdHandle(standard[i]);
+    const ScopedStdHandles saved;
     for (bool console : {false, true}) {
         SCOPED_TRACE(console ? "with a console" : "without a console");
+        std::optional<ScopedConsole> own;
         if (console)
-            ASSERT_TRUE(AllocConsole());
+            ASSERT_TRUE(own.emplace());
         else
             FreeConsole();
 
@@ -641,53 +644,46 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
         // closed; handles are made until the next one made would take that
         // value (the system hands out the lowest free value), and then the
         // pipe's read end takes it.
-        HANDLE stale = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        ASSERT_TRUE(stale);
+        UniqueHandle staleEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        ASSERT_TRUE(staleEvent);
+        const HANDLE stale = staleEvent.get();
         SetStdHandle(STD_OUTPUT_HANDLE, stale);
-        CloseHandle(stale);
-        std::vector<HANDLE> fillers;
+        staleEvent.reset();
+        std::vector<UniqueHandle> fillers;
         bool freed = false;
         while (!freed && fillers.size() < 4096) {
-            HANDLE h = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-            freed = h == stale;
-            if (freed)
-                CloseHandle(h);
-            else
-                fillers.push_back(h);
+            UniqueHandle h(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+            freed = h.get() == stale;
+            if (!freed) fillers.push_back(std::move(h));
         }
         Pipe out = makePipe();
-        for (HANDLE h : fillers) CloseHandle(h);
-        ASSERT_EQ(stale, out.read) << "the pipe did not take the closed handle's value";
-        ASSERT_EQ(out.read, GetStdHandle(STD_OUTPUT_HANDLE));
+        fillers.clear();
+        ASSERT_EQ(stale, out.read.get()) << "the pipe did not take the closed handle's value";
+        ASSERT_EQ(out.read.get(), GetStdHandle(STD_OUTPUT_HANDLE));
         Pipe in = makePipe(), err = makePipe(), other = makePipe();
-        SetStdHandle(STD_INPUT_HANDLE, in.read);
-        SetStdHandle(STD_ERROR_HANDLE, err.write);
+        SetStdHandle(STD_INPUT_HANDLE, in.read.get());
+        SetStdHandle(STD_ERROR_HANDLE, err.write.get());
 
         record.clear();
         host::IntArray appData = vm().intArray(5);
         int32_t code = launchApp(vm(), guiAppPath(), "\"gui_app.exe\"", {}, appData);
-        for (int i = 0; i < 3; ++i) SetStdHandle(standard[i], saved[i]);
+        saved.restore();
         ASSERT_CODE(0, code);
         {
             LaunchedApp app(vm().ints(appData));
             std::optional<GuiRecord> got = record.wait();
             ASSERT_TRUE(got);
             EXPECT_EQ(console ? "console,console,console" : "none,none,none", got->standardHandles);
-            CloseHandle(out.read);
-            CloseHandle(in.read);
-            CloseHandle(err.write);
-            CloseHandle(other.write);
-            EXPECT_TRUE(broken(out.write)) << "the program holds the pipe behind the closed standard output";
-            EXPECT_TRUE(broken(in.write));
-            EXPECT_TRUE(ended(err.read));
-            EXPECT_TRUE(ended(other.read));
+            out.read.reset();
+            in.read.reset();
+            err.write.reset();
+            other.write.reset();
+            EXPECT_TRUE(broken(out.write.get())) << "the program holds the pipe behind the closed standard output";
+            EXPECT_TRUE(broken(in.write.get()));
+            EXPECT_TRUE(ended(err.read.get()));
+            EXPECT_TRUE(ended(other.read.get()));
             EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(app.process(), 0)) << "still running";
         }
-        CloseHandle(out.write);
-        CloseHandle(in.write);
-        CloseHandle(err.read);
-        CloseHandle(other.read);
-        if (console) FreeConsole();
     }
 }
 
@@ -732,7 +728,7 @@ TEST_P(LaunchTest, ProgramPathsWithSpacesAndWithoutShortForm)
         LaunchedApp app(vm().ints(appData));
         std::optional<GuiRecord> got = record.wait();
         ASSERT_TRUE(got);
-        EXPECT_EQ(shortPathOf(program) + " \"a document.txt\"", got->commandLine);
+        EXPECT_EQ(shortPath(program) + " \"a document.txt\"", got->commandLine);
         EXPECT_EQ(std::vector<std::string>{"a document.txt"}, got->args);
     }
     // Without one (here: the path lacks its ".exe", which the system adds),
@@ -740,7 +736,7 @@ TEST_P(LaunchTest, ProgramPathsWithSpacesAndWithoutShortForm)
     {
         record.clear();
         const std::string bare = folder + "\\gui app";
-        ASSERT_TRUE(shortPathOf(bare).empty());
+        ASSERT_TRUE(shortPath(bare).empty());
         host::IntArray appData = vm().intArray(5);
         ASSERT_CODE(0, launchApp(vm(), bare, tmpl, {"doc"}, appData));
         LaunchedApp app(vm().ints(appData));

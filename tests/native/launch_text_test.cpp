@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/gui_fixture.h"
@@ -110,11 +111,10 @@ TEST_P(LaunchText, ABatchProgramGetsDoubleByteCharactersWhole)
                                "> \"%~dpn0.txt\" echo all=%*\r\n"
                                ">> \"%~dpn0.txt\" echo end\r\n";
     {
-        HANDLE file = CreateFileW(bat.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        UniqueHandle file(CreateFileW(bat.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, file.get());
         DWORD written = 0;
-        WriteFile(file, script.data(), static_cast<DWORD>(script.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.get(), script.data(), static_cast<DWORD>(script.size()), &written, nullptr);
     }
     // ポ is 0x83 0x7C ('|') under 932.
     const std::wstring po = L"\u30dd";

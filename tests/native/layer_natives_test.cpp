@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/gdi_objects.h"
@@ -165,11 +166,10 @@ TEST_P(LayerNativesTest, FileInfoReachesAnExactNameOfAnyLength)
         size_t size;
     };
     for (const Case& c : {Case{&deep, 400}, Case{&exact, 3}, Case{&decoy, 11}}) {
-        HANDLE h = CreateFileW(c.path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        UniqueHandle h(CreateFileW(c.path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, h.get());
         DWORD written = 0;
-        WriteFile(h, std::string(c.size, 'x').data(), static_cast<DWORD>(c.size), &written, nullptr);
-        CloseHandle(h);
+        WriteFile(h.get(), std::string(c.size, 'x').data(), static_cast<DWORD>(c.size), &written, nullptr);
     }
     for (const Case& c : {Case{&deep, 400}, Case{&exact, 3}, Case{&decoy, 11}}) {
         SCOPED_TRACE(c.size);
@@ -288,7 +288,9 @@ TEST_P(LayerAppTest, RecordsThatNameNoLaunchAreRefusedAndNothingIsClosed)
     const int32_t* real = vm().ints(appData);
     // A file handle of this process, which a made-up record could name.
     ScratchDir dir;
-    HANDLE file = CreateFileA(dir.write("held.txt", "x").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const UniqueHandle held(
+        CreateFileA(dir.write("held.txt", "x").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const HANDLE file = held.get();
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     const int32_t fileInt = static_cast<int32_t>(reinterpret_cast<intptr_t>(file));
     const int32_t self = static_cast<int32_t>(reinterpret_cast<intptr_t>(GetCurrentProcess()));
@@ -321,7 +323,6 @@ TEST_P(LayerAppTest, RecordsThatNameNoLaunchAreRefusedAndNothingIsClosed)
     EXPECT_TRUE(GetHandleInformation(file, &flags));
     EXPECT_TRUE(GetHandleInformation(app.process(), &flags));
     EXPECT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(static_cast<intptr_t>(real[2])), &flags));
-    CloseHandle(file);
     EXPECT_FALSE(app.waitForExit(0));
 }
 

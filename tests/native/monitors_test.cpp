@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/refusals.h"
@@ -16,9 +17,8 @@ std::vector<int32_t> systemRecord()
 {
     RECT work = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    HDC dc = GetDC(GetDesktopWindow());
-    int32_t bits = GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(GetDesktopWindow(), dc);
+    const HWND desktop = GetDesktopWindow();
+    int32_t bits = GetDeviceCaps(UniqueWindowDC(WindowDC{GetDC(desktop), desktop}).get(), BITSPIXEL);
     return {0,
             0,
             GetSystemMetrics(SM_CYSCREEN),

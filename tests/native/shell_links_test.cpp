@@ -11,33 +11,27 @@
 #include <thread>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/gui_fixture.h"
+#include "support/names.h"
 #include "support/refusals.h"
 
 using host::Ref;
 
 namespace {
 
-std::string shortPath(const std::string& path)
-{
-    char buffer[MAX_PATH];
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer) : std::string();
-}
-
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string contents(const std::string& path)
 {
     std::string bytes;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return bytes;
+    UniqueHandle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!h) return bytes;
     char chunk[4096];
     DWORD n = 0;
-    while (ReadFile(h, chunk, sizeof chunk, &n, nullptr) && n > 0) bytes.append(chunk, n);
-    CloseHandle(h);
+    while (ReadFile(h.get(), chunk, sizeof chunk, &n, nullptr) && n > 0) bytes.append(chunk, n);
     return bytes;
 }
 
@@ -45,10 +39,9 @@ std::string contents(const std::string& path)
 void onMtaThread(const std::function<void()>& f)
 {
     std::thread t([&] {
-        HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        EXPECT_EQ(S_OK, hr);
+        ComApartment mta(COINIT_MULTITHREADED);
+        EXPECT_EQ(S_OK, mta.result());
         f();
-        if (SUCCEEDED(hr)) CoUninitialize();
     });
     t.join();
 }
@@ -57,24 +50,18 @@ void onMtaThread(const std::function<void()>& f)
 // drives), written by the shell's own link object.
 bool writeLinkWithoutPath(const std::string& linkPath)
 {
-    CoInitialize(nullptr);
-    bool ok = false;
-    LPITEMIDLIST drives = nullptr;
-    IShellLinkA* link = nullptr;
-    IPersistFile* file = nullptr;
+    // Declared first: the apartment is left after the objects are released.
+    ComApartment apartment;
+    Unique<LPITEMIDLIST, &CoTaskMemFree> drives;
+    ComPtr<IShellLinkA> link;
+    ComPtr<IPersistFile> file;
     WCHAR wide[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
-    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives)) &&
-        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&link))) &&
-        SUCCEEDED(link->SetIDList(drives)) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))))
-        ok = SUCCEEDED(file->Save(wide, TRUE));
-    if (file) file->Release();
-    if (link) link->Release();
-    if (drives) CoTaskMemFree(drives);
-    CoUninitialize();
-    return ok;
+    return SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, drives.put())) &&
+           SUCCEEDED(
+               CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.putVoid())) &&
+           SUCCEEDED(link->SetIDList(drives.get())) &&
+           SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.putVoid())) && SUCCEEDED(file->Save(wide, TRUE));
 }
 
 // What the shell's link object reads from a link file (or holds when new,
@@ -102,14 +89,13 @@ void PrintTo(const LinkSettings& s, std::ostream* os)
 LinkSettings linkSettings(const std::string& linkPath)
 {
     LinkSettings s;
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    IPersistFile* file = nullptr;
+    ComApartment apartment;
+    ComPtr<IShellLinkA> link;
+    ComPtr<IPersistFile> file;
     WCHAR wide[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH);
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&link))) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.putVoid())) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.putVoid())) &&
         (linkPath.empty() || SUCCEEDED(file->Load(wide, STGM_READ)))) {
         char text[1024];
         WIN32_FIND_DATAA d;
@@ -132,9 +118,6 @@ LinkSettings linkSettings(const std::string& linkPath)
         link->GetShowCmd(&s.showCommand);
         link->GetHotkey(&s.hotkey);
     }
-    if (file) file->Release();
-    if (link) link->Release();
-    CoUninitialize();
     return s;
 }
 
@@ -282,11 +265,10 @@ TEST_P(ShellLinksTest, LinkPathsMustFitTheWidePathBuffer)
     }
     WIN32_FIND_DATAA d;
     int links = 0;
-    HANDLE h = FindFirstFileA(dir.file("*.lnk").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
+    UniqueFind h(FindFirstFileA(dir.file("*.lnk").c_str(), &d));
+    if (h) {
         do ++links;
-        while (FindNextFileA(h, &d));
-        FindClose(h);
+        while (FindNextFileA(h.get(), &d));
     }
     EXPECT_EQ(1, links);
 }
@@ -369,9 +351,9 @@ TEST_P(ShellLinksTest, RepeatedCallsLeakNoHandles)
     size_t after = openHandleCount();
     EXPECT_LE(after, before + 2);
     // Neither file is held open.
-    HANDLE exclusive = CreateFileA(link.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    EXPECT_NE(INVALID_HANDLE_VALUE, exclusive);
-    CloseHandle(exclusive);
+    UniqueHandle exclusive(
+        CreateFileA(link.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_NE(INVALID_HANDLE_VALUE, exclusive.get());
 }
 
 TEST_P(ShellLinksTest, ArgumentChecksComeFirstAndStartNoCom)

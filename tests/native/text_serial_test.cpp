@@ -13,6 +13,7 @@
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/names.h"
 #include "support/text.h"
 
 using host::Ref;
@@ -53,7 +54,6 @@ protected:
         if (jni()) url += L"&s=\u2215\U0001F600\u0100";
         return url;
     }
-    static std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
     int32_t launch(host::StringRef url)
     {

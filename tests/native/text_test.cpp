@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/gui_fixture.h"
+#include "support/names.h"
 #include "support/text.h"
 
 using host::Ref;
@@ -25,14 +27,11 @@ namespace {
 // set to `at` when given.
 bool createFile(const std::wstring& path, const FILETIME* at = nullptr)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    if (at) SetFileTime(h, at, at, at);
-    CloseHandle(h);
+    const UniqueHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    if (!h) return false;
+    if (at) SetFileTime(h.get(), at, at, at);
     return true;
 }
-
-std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The names of the table, each created as UTF-16; directories end in "\".
 const std::vector<std::wstring> kNames = {

@@ -13,6 +13,7 @@
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/process_state.h"
 
 using host::Ref;
 
@@ -313,11 +314,11 @@ TEST_P(UrlLaunchLogging, AProgramNamedLikeTheUrlNeverRuns)
     for (const std::string& s : {scheme, std::string("http")}) {
         MarkerProgram marker(dir.file(s + ":update.exe"));
         ASSERT_FALSE(marker.path().empty()) << s;
-        char previous[MAX_PATH];
-        ASSERT_NE(0u, GetCurrentDirectoryA(MAX_PATH, previous));
-        ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
-        EXPECT_CODE(0, launch(s + ":update")) << s;
-        SetCurrentDirectoryA(previous);
+        {
+            const ScopedCurrentDirectory inside(dir.path());
+            ASSERT_TRUE(inside);
+            EXPECT_CODE(0, launch(s + ":update")) << s;
+        }
         EXPECT_EQ(std::vector<std::string>{}, marker.runs(1500)) << s;
         // The scheme's handler would be given that program's path in place
         // of the URL here (tools/repro/shell_class_url.cpp): the ".htm"
@@ -347,7 +348,7 @@ TEST_P(UrlLaunchLogging, EveryStrategyGetsTheUrlInUriForm)
     const std::string schemeRecord = dir.file("scheme-record.txt");
     keys.set(registered + "\\shell\\open\\command", recorderCommand(schemeRecord, "\"%1\""));
     const std::string unregistered = uniqueName("trvknoscheme");
-    SetEnvironmentVariableA("TROVASK_URL_SECRET", "leaked");
+    const ScopedEnvironment secret("TROVASK_URL_SECRET", "leaked");
     const struct {
         std::string path, encoded;
     } cases[] = {
@@ -379,7 +380,6 @@ TEST_P(UrlLaunchLogging, EveryStrategyGetsTheUrlInUriForm)
         EXPECT_EQ((std::vector<std::string>{recorderPath(), record, unregistered + ":" + c.encoded}), run->arguments)
             << run->commandLine;
     }
-    SetEnvironmentVariableA("TROVASK_URL_SECRET", nullptr);
 }
 
 TROVASK_ALL_BUILDS(UrlLaunchLogging);

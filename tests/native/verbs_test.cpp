@@ -6,35 +6,16 @@
 #include <set>
 #include <tuple>
 
-#include "core/ascii.h"
 #include "core/result_codes.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
+#include "support/names.h"
 #include "support/refusals.h"
 
 using host::Ref;
 
 namespace {
-
-std::string lower(std::string s)
-{
-    toLowerAscii(s.data());
-    return s;
-}
-
-std::string upper(std::string s)
-{
-    toUpperAscii(s.data());
-    return s;
-}
-
-std::string shortPath(const std::string& path)
-{
-    char buffer[512];
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
 
 typedef std::tuple<std::string, std::string, std::string, std::string> Verb;  // ext, class, verb, command
 

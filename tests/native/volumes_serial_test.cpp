@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/builds.h"
 #include "support/volumes_system.h"
@@ -130,14 +131,12 @@ struct ExtraDrives {
             drive->mountPointOffset = sizeof(UnixDrive);
             memcpy(request.data() + sizeof(UnixDrive), mountPoint, pathBytes);
         }
-        HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (manager == INVALID_HANDLE_VALUE) return false;
+        const UniqueHandle manager(CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!manager) return false;
         DWORD returned;
-        const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, request.data(), static_cast<DWORD>(request.size()),
-                                          nullptr, 0, &returned, nullptr);
-        CloseHandle(manager);
-        return done != FALSE;
+        return DeviceIoControl(manager.get(), kDefineUnixDrive, request.data(), static_cast<DWORD>(request.size()),
+                               nullptr, 0, &returned, nullptr) != FALSE;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "apps/app_control.h"
 #include "commands.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 
 namespace {
@@ -53,8 +54,9 @@ int cmdLaunch(host::Vm& vm, const Args& args)
     std::printf("nativeLaunchApp: %s\n", codeName(rc).c_str());
     if (rc != 0) return 1;
     printAppData(vm, appData);
-    HANDLE process = handleAt(vm, appData, 1);
-    HANDLE thread = handleAt(vm, appData, 2);
+    // The library never closes the launch's handles: their holder does.
+    const UniqueHandle processHandle(handleAt(vm, appData, 1)), threadHandle(handleAt(vm, appData, 2));
+    const HANDLE process = processHandle.get();
 
     // The program makes its window a moment after it starts.
     DWORD start = GetTickCount();
@@ -93,8 +95,5 @@ int cmdLaunch(host::Vm& vm, const Args& args)
         WaitForSingleObject(process, 5000);
         status = 1;
     }
-    // The library never closes the launch's handles: their holder does.
-    CloseHandle(thread);
-    CloseHandle(process);
     return status;
 }

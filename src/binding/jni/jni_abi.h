@@ -113,7 +113,8 @@ struct Jni {
         return *made ? errNone : refused();
     }
     // Deletes the string's local reference once stored (also when nothing
-    // is stored any more), so a native that fills a list holds one at a time.
+    // is stored, after the VM refused an allocation), so a native that
+    // fills a list holds one at a time.
     void storeMadeString(jobjectArray array, uint32_t index, jstring made) const
     {
         if (!exhausted) env->SetObjectArrayElement(array, static_cast<jsize>(index), made);

@@ -65,7 +65,7 @@ struct Rni {
     }
     // UTF-16 from a worker into the VM's code page: a character the code
     // page cannot carry becomes its default character ('?'), never a
-    // best-fit look-alike, as the A functions gave it before.
+    // best-fit look-alike (which could be a quote or a slash).
     ResultCode makeString(const wchar_t* text, RniString** made) const
     {
         char ansi[3 * kPathBufferSize];  // up to 3 bytes a unit (code page 65001)

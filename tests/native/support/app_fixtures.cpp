@@ -89,14 +89,13 @@ std::string recorderCommand(const std::string& recordFile, const std::string& ta
 
 std::string readFile(const std::string& path)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::string();
+    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::string();
     std::string text;
     char chunk[4096];
     DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
-    CloseHandle(file);
+    while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
     return text;
 }
 
@@ -122,14 +121,13 @@ std::vector<std::string> MarkerProgram::runs(DWORD waitMillis) const
 
 namespace {
 // Waits for a process to end, ending it after the bound; closes the handle.
-void endProcess(HANDLE process)
+void endProcess(UniqueHandle process)
 {
     if (!process) return;
-    if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) {
-        TerminateProcess(process, 1);
-        WaitForSingleObject(process, 5000);
+    if (WaitForSingleObject(process.get(), 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), 5000);
     }
-    CloseHandle(process);
 }
 
 std::vector<std::string> splitArguments(const std::string& commandLine)
@@ -139,14 +137,13 @@ std::vector<std::string> splitArguments(const std::string& commandLine)
     std::wstring wide(static_cast<size_t>(wideLength), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, &wide[0], wideLength);
     int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(wide.c_str(), &argc);
+    const Unique<LPWSTR*, &LocalFree> argv(CommandLineToArgvW(wide.c_str(), &argc));
     if (!argv) return out;
     for (int i = 0; i < argc; ++i) {
         char text[8192];
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text, sizeof text, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, argv.get()[i], -1, text, sizeof text, nullptr, nullptr);
         out.push_back(text);
     }
-    LocalFree(argv);
     return out;
 }
 }
@@ -171,7 +168,7 @@ std::optional<RecordedRun> awaitRecord(const std::string& recordFile, DWORD time
     run.showCommand = std::stoi(line);
     std::getline(lines, run.commandLine);
     run.arguments = splitArguments(run.commandLine);
-    endProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, run.processId));
+    endProcess(UniqueHandle(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, run.processId)));
     DeleteFileA(recordFile.c_str());
     return run;
 }
@@ -183,26 +180,26 @@ DdeServer::DdeServer(const std::string& service)
     std::string name = uniqueName("trovask-dde-");
     record_ = std::string(temp) + name + ".log";
     std::string readyName = name + "-ready", quitName = name + "-quit";
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
-    quit_ = CreateEventA(nullptr, TRUE, FALSE, quitName.c_str());
+    const UniqueHandle ready(CreateEventA(nullptr, TRUE, FALSE, readyName.c_str()));
+    quit_.reset(CreateEventA(nullptr, TRUE, FALSE, quitName.c_str()));
     std::string command = "\"" + host::exeDirectory() + "dde_server.exe\" " + service + " \"" + record_ + "\" " +
                           readyName + " " + quitName + " " + std::to_string(GetCurrentProcessId());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
     if (ready && quit_ &&
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
-        HANDLE both[2] = {ready, process_.hProcess};
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        process_.reset(started.hProcess);
+        thread_.reset(started.hThread);
+        HANDLE both[2] = {ready.get(), process_.get()};
         running_ = WaitForMultipleObjects(2, both, FALSE, 10000) == WAIT_OBJECT_0;
     }
-    if (ready) CloseHandle(ready);
 }
 
 DdeServer::~DdeServer()
 {
-    if (quit_) SetEvent(quit_);
-    if (process_.hThread) CloseHandle(process_.hThread);
-    endProcess(process_.hProcess);
-    if (quit_) CloseHandle(quit_);
+    if (quit_) SetEvent(quit_.get());
+    endProcess(std::move(process_));
     DeleteFileA(record_.c_str());
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/unique.h"
+
 // A name no other test process uses: prefix, this process id and a counter.
 std::string uniqueName(const std::string& prefix);
 
@@ -89,8 +91,8 @@ struct DdeServer {
 
 private:
     std::string record_;
-    HANDLE quit_ = nullptr;
-    PROCESS_INFORMATION process_ = {};
+    UniqueHandle quit_;
+    UniqueHandle process_, thread_;
     bool running_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 
 FILETIME fileTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
@@ -22,12 +23,9 @@ FILETIME fileTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD 
 
 bool setTimes(const std::string& path, const FILETIME* creation, const FILETIME* access, const FILETIME* write)
 {
-    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BOOL ok = SetFileTime(h, creation, access, write);
-    CloseHandle(h);
-    return ok != FALSE;
+    const UniqueHandle h(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return h && SetFileTime(h.get(), creation, access, write) != FALSE;
 }
 
 void BuildTest::SetUp() { vm_ = std::make_unique<host::Vm>(host::loadBuild(GetParam())); }
@@ -43,8 +41,7 @@ namespace {
 void removeTree(const std::string& dir)
 {
     WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (const UniqueFind h{FindFirstFileA((dir + "\\*").c_str(), &d)}) {
         do {
             std::string name = d.cFileName;
             if (name == "." || name == "..") continue;
@@ -54,8 +51,7 @@ void removeTree(const std::string& dir)
                 removeTree(p);
             else
                 DeleteFileA(p.c_str());
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
+        } while (FindNextFileA(h.get(), &d));
     }
     RemoveDirectoryA(dir.c_str());
 }
@@ -83,11 +79,10 @@ ScratchDir::~ScratchDir() { removeTree(path_); }
 std::string ScratchDir::write(const std::string& name, const std::string& content) const
 {
     std::string p = file(name);
-    HANDLE h = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (const UniqueHandle h{
+            CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)}) {
         DWORD written = 0;
-        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-        CloseHandle(h);
+        WriteFile(h.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     }
     return p;
 }

@@ -22,10 +22,12 @@ ULONGLONG creationTime(HANDLE process)
 // earlier process whose id this one has been given again: not ours.
 bool startedBeforeUs(DWORD processId)
 {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process) return false;
-    ULONGLONG theirs = creationTime(process);
-    CloseHandle(process);
+    ULONGLONG theirs;
+    {
+        const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+        if (!process) return false;
+        theirs = creationTime(process.get());
+    }
     ULONGLONG ours = creationTime(GetCurrentProcess());
     return theirs != 0 && ours != 0 && theirs < ours;
 }
@@ -108,26 +110,24 @@ LaunchedApp::LaunchedApp(const int32_t* appData)
 LaunchedApp::~LaunchedApp()
 {
     if (!waitForExit(0)) terminate();
-    CloseHandle(thread_);
-    CloseHandle(process_);
 }
 
 bool LaunchedApp::waitForExit(DWORD timeoutMillis) const
 {
-    return WaitForSingleObject(process_, timeoutMillis) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process_.get(), timeoutMillis) == WAIT_OBJECT_0;
 }
 
 DWORD LaunchedApp::exitCode() const
 {
     DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
+    GetExitCodeProcess(process_.get(), &code);
     return code;
 }
 
 void LaunchedApp::terminate() const
 {
-    TerminateProcess(process_, kTerminated);
-    WaitForSingleObject(process_, 10000);
+    TerminateProcess(process_.get(), kTerminated);
+    WaitForSingleObject(process_.get(), 10000);
 }
 
 std::string windowClass(HWND window)
@@ -155,17 +155,16 @@ std::vector<HWND> threadWindows(DWORD threadId)
 std::vector<DWORD> childProcesses()
 {
     std::vector<DWORD> children;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return children;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return children;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
         // The system's desktop process is started by the first process that
         // needs the desktop, as its child, and outlives it; it is not ours.
         if (entry.th32ParentProcessID == GetCurrentProcessId() && lstrcmpiA(entry.szExeFile, "explorer.exe") != 0 &&
             !startedBeforeUs(entry.th32ProcessID))
             children.push_back(entry.th32ProcessID);
-    CloseHandle(snapshot);
     return children;
 }
 
@@ -196,11 +195,4 @@ bool isAbove(HWND a, HWND b)
     for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
         if (w == b) return true;
     return false;
-}
-
-std::string shortPathOf(const std::string& path)
-{
-    char buffer[MAX_PATH];
-    DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
-    return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builds.h"
+#include "core/unique.h"
 
 // Full path of gui_app.exe beside the test executables.
 std::string guiAppPath();
@@ -60,7 +61,7 @@ struct LaunchedApp {
     ~LaunchedApp();
     LaunchedApp(const LaunchedApp&) = delete;
     LaunchedApp& operator=(const LaunchedApp&) = delete;
-    HANDLE process() const { return process_; }
+    HANDLE process() const { return process_.get(); }
     DWORD processId() const { return processId_; }
     DWORD threadId() const { return threadId_; }
     // True when the process ended within the time.
@@ -71,14 +72,11 @@ struct LaunchedApp {
     static constexpr DWORD kTerminated = 0xDEAD;
 
 private:
-    HANDLE process_;
-    HANDLE thread_;
+    UniqueHandle process_;
+    UniqueHandle thread_;
     DWORD processId_;
     DWORD threadId_;
 };
-
-// The system's short form of a path ("" when it has none).
-std::string shortPathOf(const std::string& path);
 
 // Class name of a window ("" when it has none or is gone).
 std::string windowClass(HWND window);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/unique.h"
+
 std::optional<std::string> ansiOf(const std::wstring& text)
 {
     if (text.empty()) return std::string();
@@ -62,9 +64,7 @@ std::optional<std::wstring> textAt(host::Vm& vm, host::Ref array, size_t index)
 std::wstring shortNameOf(const std::wstring& path)
 {
     WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(path.c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return std::wstring();
-    FindClose(h);
+    if (!UniqueFind(FindFirstFileW(path.c_str(), &data))) return std::wstring();
     return data.cAlternateFileName;
 }
 

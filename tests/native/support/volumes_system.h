@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 
 namespace volumes_system {
 
@@ -22,9 +23,7 @@ inline std::vector<std::string> searchableRoots()
     if (n == 0 || n > sizeof strings) return roots;
     for (const char* s = strings; *s; s += strlen(s) + 1) {
         WIN32_FIND_DATAA data;
-        HANDLE h = FindFirstFileA((std::string(s) + "*.*").c_str(), &data);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        FindClose(h);
+        if (!UniqueFind(FindFirstFileA((std::string(s) + "*.*").c_str(), &data))) continue;
         roots.push_back(s);
     }
     return roots;

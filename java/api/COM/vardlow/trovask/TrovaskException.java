@@ -10,6 +10,9 @@ import java.util.Optional;
  * exceptions are: {@link #getFile()} names the path (or other text) the
  * failure concerns. It carries the code, its name and its description from
  * {@link ResultCodes}, and the argument refused where the layer refused one.
+ * Where the description names a Win32 call, the message names the one the
+ * library made (its {@code W} form, where the description names the
+ * {@code A} one).
  *
  * <pre>{@code
  * try (DirectorySearch search = DirectorySearch.matching("C:\\Windows\\*")) {
@@ -36,7 +39,7 @@ public final class TrovaskException extends FileSystemException {
      * @param message a sentence naming the operation and its arguments
      */
     TrovaskException(String file, String message, int code, String argument) {
-        super(file, null, message + ": " + ResultCodes.describe(code));
+        super(file, null, message + ": " + ResultCodes.describeAsMade(code));
         this.code = code;
         this.argument = argument;
     }

@@ -404,7 +404,7 @@ public class LoaderTest {
         }
     }
 
-    /** Loads while the other user swaps: before, several in a thousand ran its file. */
+    /** Loads while the other user swaps: enough that a race won by a few loads in a thousand shows. */
     private static final int SWAPPED_LOADS = 5000;
     private static final String OTHER_USER = "12345";
     private static final File SETPRIV = new File("/usr/bin/setpriv");

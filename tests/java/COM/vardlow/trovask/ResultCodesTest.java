@@ -116,6 +116,46 @@ public class ResultCodesTest {
         assertFalse(ResultCodes.isResultCode(0x2000002f));
     }
 
+    /**
+     * The typed layer's line names the Win32 call the library makes where the table's
+     * meaning names another form of it (CALL_MADE rows); the meanings stay as they are.
+     */
+    @Test
+    public void theLayersLineNamesTheCallMade() throws Exception {
+        Object[][] cases = {
+            { ResultCodes.ERR_NO_MATCH, "errNoMatch (0x20000027): FindFirstFileW found nothing" },
+            { ResultCodes.ERR_CREATE_PROCESS, "errCreateProcess (0x20000012): CreateProcessW failed" },
+            { ResultCodes.ERR_DRAW_ICON, "errDrawIcon (0x2000002d): DrawIconEx failed" },
+            // Made as named, or naming no call: the same line as describe's.
+            { ResultCodes.ERR_DDE_INIT, "errDdeInit (0x2000001c): DdeInitializeA failed" },
+            { ResultCodes.ERR_BAD_ARGUMENT, "errBadArgument (0x20000009): an argument is unusable" },
+            { 5, "0x00000005 (not a result code)" },
+        };
+        for (Object[] c : cases) assertEquals(c[1], ResultCodes.describeAsMade((Integer) c[0]));
+        assertEquals("FindFirstFileA found nothing", ResultCodes.meaning(ResultCodes.ERR_NO_MATCH));
+
+        Pattern row = Pattern.compile("^CALL_MADE\\((\\w+),\\s*\"([^\"]+)\",\\s*\"([^\"]+)\"\\)\\s*$");
+        Map<String, Integer> values = new LinkedHashMap<String, Integer>();
+        for (Row r : table()) values.put(r.name, r.value);
+        int made = 0;
+        for (String line : Files.readAllLines(TestFiles.resultCodeTable().toPath(), StandardCharsets.UTF_8)) {
+            if (!line.startsWith("CALL_MADE(")) continue;
+            Matcher m = row.matcher(line);
+            assertTrue(line, m.matches());
+            Integer code = values.get(m.group(1));
+            assertTrue(line, code != null);
+            String meaning = ResultCodes.meaning(code);
+            assertTrue(line, meaning.contains(m.group(2)));
+            // The meaning alone changes, never the name before it.
+            String line0 = ResultCodes.describe(code);
+            int at = line0.indexOf("): ") + 3;
+            assertEquals(line, line0.substring(0, at) + meaning.replace(m.group(2), m.group(3)),
+                         ResultCodes.describeAsMade(code));
+            ++made;
+        }
+        assertTrue("no CALL_MADE row", made > 0);
+    }
+
     private static boolean findRows(byte[] data, List<Integer> values, int stride) {
         int span = stride * (values.size() - 1) + 4;
         for (int start = 0; start + span <= data.length; start += 4) {

@@ -36,9 +36,9 @@ import org.junit.rules.TemporaryFolder;
 /**
  * The typed directory stream in the real VM: its entries and their paths in
  * the JDK's DirectoryStream shape, the failures told apart from an empty
- * result, and the three misuses that once crashed or hung the VM (a closed
+ * result, and three misuses that could crash or hang the VM (a closed
  * search, a search closed by another thread in the middle of a walk, a
- * search never closed), which now end the walk or release the search.
+ * search never closed), each of which ends the walk or releases the search.
  */
 public class ApiDirectoryTest {
     @ClassRule public static TemporaryFolder scratch = new TemporaryFolder();

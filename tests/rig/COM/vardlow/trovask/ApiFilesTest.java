@@ -44,6 +44,8 @@ public class ApiFilesTest {
             assertEquals(e.getMessage(), ResultCodes.name(code), e.codeName());
             assertEquals(code, e.code());
             assertEquals(ResultCodes.meaning(code), e.description());
+            // The message names the call the library made.
+            assertTrue(e.getMessage(), e.getMessage().endsWith(": " + ResultCodes.describeAsMade(code)));
             return e;
         }
         fail("no " + ResultCodes.name(code));

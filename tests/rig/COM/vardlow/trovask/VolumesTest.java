@@ -61,7 +61,7 @@ public class VolumesTest {
         }
     }
 
-    /** The outputs whose length a binding once left to the VM: in the real VM
+    /** Outputs too short for the answer, whose length the binding checks itself: in the real VM
      * a store past the end would surface here as its index exception. */
     @Test
     public void arraysTooShortForTheAnswerAreRefusedWithoutAJavaException() {

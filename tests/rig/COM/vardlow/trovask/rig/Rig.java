@@ -26,10 +26,10 @@ public final class Rig {
     private Rig() {}
 
     /**
-     * The value the tests preset output elements with, to see what was written. The one definition of it:
-     * the build reads it from here for the C++ test host (host::kUnset), so both kinds of test mean one value.
+     * The value the tests preset output elements with, to see what was written: the same as the C++ test
+     * host's (host::kUnset), both from the one list tests/host/shared_values.inc.
      */
-    public static final int UNSET = 0x5EED5EED;
+    public static final int UNSET = SharedValues.UNSET;
 
     /** The Win32 path of a Linux path: Wine's drive Z: is the Linux root. */
     public static String win(Path path) {
