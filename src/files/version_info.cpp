@@ -11,6 +11,7 @@
 #include "core/bounded_copy.h"
 #include "core/codepage.h"
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 #include "core/handle_table.h"
 #include "core/unique.h"
@@ -65,6 +66,7 @@ struct NarrowText {
 
 ResultCode iNativeVIPGetFileVersionInfoStart(const wchar_t* path, VersionHandle* handleOut)
 {
+    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     *handleOut = 0;
     wchar_t buffer[kPathBufferSize];
     boundedCopy(buffer, kPathBufferSize, path);
@@ -94,6 +96,7 @@ ResultCode iNativeVIPGetFileVersionInfoStart(const wchar_t* path, VersionHandle*
 ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const wchar_t* valueName, wchar_t* valueOut,
                                    size_t valueOutUnits)
 {
+    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     if (handle == 0) return errBadArgument;
     HandleUse use = useHandle(libraryHandles(), HandleKind::VersionBlock, handle);
     if (!use) return errVersionValue;
