@@ -144,6 +144,7 @@ HRESULT createShellLink(const wchar_t* targetPath, const wchar_t* linkPath, cons
 
 ResultCode iNativeResolveLinkFile(const wchar_t* linkPath, wchar_t* targetBuffer, size_t targetBufferUnits)
 {
+    targetBuffer[0] = L'\0';
     if (!delayedDllsLoaded(kShell32 | kOle32 | kUser32)) return errOperationFailed;
     HRESULT hr = resolveShellLink(GetDesktopWindow(), linkPath, targetBuffer, targetBufferUnits);
     // No path (S_FALSE: an object without one, a target longer than the

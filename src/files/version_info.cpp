@@ -66,8 +66,8 @@ struct NarrowText {
 
 ResultCode iNativeVIPGetFileVersionInfoStart(const wchar_t* path, VersionHandle* handleOut)
 {
-    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     *handleOut = 0;
+    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     wchar_t buffer[kPathBufferSize];
     boundedCopy(buffer, kPathBufferSize, path);
 
@@ -96,10 +96,10 @@ ResultCode iNativeVIPGetFileVersionInfoStart(const wchar_t* path, VersionHandle*
 ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const wchar_t* valueName, wchar_t* valueOut,
                                    size_t valueOutUnits)
 {
-    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     if (handle == 0) return errBadArgument;
     HandleUse use = useHandle(libraryHandles(), HandleKind::VersionBlock, handle);
     if (!use) return errVersionValue;
+    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     void* block = use.object();
 
     void* entry = nullptr;

@@ -131,6 +131,7 @@ ResultCode iNativeGetVolumeReadFlagsMask(const wchar_t* rootPath, int32_t* flags
 
 ResultCode iNativeGetDriveDisplayName(const wchar_t* path, wchar_t* nameBuffer, size_t nameBufferUnits)
 {
+    nameBuffer[0] = L'\0';
     if (!delayedDllsLoaded(kShell32)) return errOperationFailed;
     wchar_t buffer[kPathBufferSize];
     boundedCopy(buffer, kPathBufferSize, path);
