@@ -31,8 +31,11 @@ status=$?
 if [ "$status" -eq 0 ] || [ ! -s "$failed_log" ]; then exit "$status"; fi
 
 mapfile -t first < <(sed 's/^[0-9]*://' "$failed_log")
+# The second run writes CTest's log anew: the first run's output is kept.
+first_log="$BUILD_DIR/Testing/Temporary/LastTest.first.log"
+cp "$BUILD_DIR/Testing/Temporary/LastTest.log" "$first_log" 2>/dev/null || true
 echo
-echo "run-tests: running the ${#first[@]} failed test(s) once more"
+echo "run-tests: running the ${#first[@]} failed test(s) once more (the first run's log: $first_log)"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" --rerun-failed "$@"
 status=$?
 # CTest rewrites the list only when a test failed again.
