@@ -4,9 +4,10 @@
 # The x64 tree is built first: the 32-bit tree takes its DLL into the jar and
 # runs its tests. Each tree is configured once, when it has no CMakeCache.txt;
 # `cmake --preset x64` / `--preset x86` do the same by hand.
-#   make build    set up, then build both trees (JOBS=n jobs each)
-#   make test     the build, then the whole suite under Wine (both trees)
-#   make demo     the build, then the demo
+#   make build    build both trees (JOBS=n jobs each)
+#   make test     set up, the build, then the whole suite under Wine (both
+#                 trees; `ctest --preset x86` runs the same tests)
+#   make demo     set up, the build, then the demo
 #   make bench    the build, then the benchmarks
 #   make install  the build, then its Maven artifacts (build/maven/) into the
 #                 local repository, ~/.m2/repository or the one MAVEN_REPO names
@@ -25,18 +26,22 @@ all: build
 setup:
 	@tools/setup.sh
 
+# The README's two commands, make demo and make test, set up first, before
+# anything else they do; make build and the others do not.
+SETUP := $(if $(filter demo test,$(MAKECMDGOALS)),setup)
+
 # Configures a tree from its preset, in the directory the Makefile was told.
-$(X64_BUILD_DIR)/CMakeCache.txt: | setup
+$(X64_BUILD_DIR)/CMakeCache.txt: | $(SETUP)
 	cmake --preset x64 -B $(X64_BUILD_DIR)
 
-$(BUILD_DIR)/CMakeCache.txt: | setup
+$(BUILD_DIR)/CMakeCache.txt: | $(SETUP)
 	cmake --preset x86 -B $(BUILD_DIR) -DTROVASK_X64_BINARY_DIR=$(X64_BUILD_DIR)
 
 # configure-x64: the x86-64 tree's CMake cache and Makefiles.
-configure-x64: setup $(X64_BUILD_DIR)/CMakeCache.txt
+configure-x64: $(SETUP) $(X64_BUILD_DIR)/CMakeCache.txt
 
 # configure-x86 (or configure): the 32-bit tree's, pointed at the x64 tree.
-configure-x86: setup $(BUILD_DIR)/CMakeCache.txt
+configure-x86: $(SETUP) $(BUILD_DIR)/CMakeCache.txt
 configure: configure-x86
 
 # build-x64: trovaskSN.dll (64-bit), its tests and the amd64 rig.

@@ -11,9 +11,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The build machine's JDK: the jni.h the JNI build compiles with, and
-# the amd64 VM the 64-bit rig runs.
-set(TROVASK_JDK_HOME /usr/lib/jvm/java-17-openjdk-amd64)
 find_program(WINE_PROGRAM wine)
 if(WINE_PROGRAM)
   # A 64-bit prefix of this tree's own; every program starts with its

@@ -3,12 +3,15 @@
 # exactly the listed natives plus RNIGetCompatibleVersion (the typed layer's
 # natives of LayerNatives in trovaskSN alone, never in an RNI build), and imports of
 # Win32 system DLLs and the C runtime only (and msjava.dll for the RNI
-# builds). 32-bit (the default): the three builds, decorated stdcall names
+# builds, a plain import of its two functions by name); the shell, COM, user,
+# GDI, common controls and version DLLs delay-loaded, never plain imports
+# (CMakeLists.txt, TROVASK_DELAYED_DLLS: a first call loads them). 32-bit (the default): the three builds, decorated stdcall names
 # for JNI, plain names for RNI. "x64": the x86-64 trovaskSN, an x86-64 DLL
 # with the plain JNI names (x86-64 has no decoration).
 set -euo pipefail
 natives="$1"; layer_natives="$2"; bindir="$3"; arch="${4:-x86}"
 allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|version|msvcrt)\.dll$'
+delayed='^(shell32|ole32|user32|gdi32|comctl32|version)\.dll$'
 if [ "$arch" = x64 ]; then
   objdump=x86_64-w64-mingw32-objdump; format=pei-x86-64; builds=(trovaskSN)
 else
@@ -46,9 +49,15 @@ for dll in "${builds[@]}"; do
     if [[ ! $imp =~ $allowed ]] && ! { [ $kind = rni ] && [ "$imp" = msjava.dll ]; }; then
       echo "$dll: imports $imp"; status=1
     fi
+    if [[ $imp =~ $delayed ]]; then
+      echo "$dll: imports $imp at load time (it is delay-loaded: see TROVASK_DELAYED_DLLS)"; status=1
+    fi
   done
-  if [ $kind = rni ] && ! $objdump -p "$file" | grep -i 'DLL Name: msjava.dll' >/dev/null; then
-    echo "$dll: does not import msjava.dll"; status=1
+  if [ $kind = rni ]; then
+    msjava=$($objdump -p "$file" | sed -n '/DLL Name: msjava.dll/,/^$/p' | awk 'NF >= 3 && $1 ~ /^[0-9a-f]+$/ {print $NF}' | sort | tr '\n' ' ')
+    if [ "$msjava" != "javaString2CString makeJavaString " ]; then
+      echo "$dll: imports from msjava.dll by name: '${msjava}', not javaString2CString and makeJavaString"; status=1
+    fi
   fi
 done
 [ $status = 0 ] && echo "export and import tables of ${builds[*]} ($format) are exact"

@@ -31,7 +31,9 @@ for entry in "$build:trovaskSN:i686" "$build:trovaskMS:i686" "$build:trovaskM2:i
   # tree's objects: the linker derives a DLL's base address from the name
   # it is told to write (bin/<dll>.dll in every tree), so that name stays.
   ln -s "$tree/CMakeFiles" "$tree/generated" "$out/"
-  for lib in "$tree"/lib/*.a; do  # msjava.dll's import library; the DLL's own is written anew
+  # msjava.dll's import library and the delay-import objects; the DLL's own
+  # import library is written anew.
+  for lib in "$tree"/lib/*.a "$tree"/lib/*.o; do
     [ "$(basename "$lib")" = "lib$dll.dll.a" ] || ln -s "$lib" "$out/lib/"
   done
   while IFS= read -r command; do

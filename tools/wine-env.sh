@@ -27,20 +27,26 @@ wine_use_x64() {
 }
 
 # Creates the prefix once, with Wine's null graphics driver so that windows,
-# DDE and icons work without any X server.
+# DDE and icons work without any X server. The emulators (tools/wine-run,
+# tools/wine-run-x64) call it too, so that `ctest --preset` needs nothing
+# before it; the lock keeps tests started side by side from making it twice.
 wine_prefix_up() {
-  if [ ! -f "$WINEPREFIX/.trovask-ready" ]; then
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    "$WINE" wineboot.exe -i >/dev/null 2>&1 || true
-    wineserver -w
-    "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    # A crash ends the process at once instead of waiting in a debugger.
-    "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
-    "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f >/dev/null 2>&1
-    wineserver -w
-    touch "$WINEPREFIX/.trovask-ready"
-  fi
+  [ -f "$WINEPREFIX/.trovask-ready" ] && return 0
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.trovask-ready" ]; then
+      rm -rf "$WINEPREFIX"
+      "$WINE" wineboot.exe -i >/dev/null 2>&1 || true
+      wineserver -w
+      "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+      # A crash ends the process at once instead of waiting in a debugger.
+      "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1
+      "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.trovask-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
 }
 
 # One wineserver for a whole run saves seconds per test process.

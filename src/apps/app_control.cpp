@@ -1,6 +1,7 @@
 #include "app_control.h"
 
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 
 namespace {
@@ -32,6 +33,7 @@ BOOL CALLBACK takeFirstApplicationWindow(HWND hwnd, LPARAM candidate)
 
 ResultCode iNativeVerifyNativeAppData(NativeAppData* record)
 {
+    if (!delayedDllsLoaded(kUser32)) return errOperationFailed;
     HWND candidate = nullptr;
     // Thread 0 names no thread; some systems then enumerate every thread's
     // windows, and an action would reach some other program's window.
@@ -46,6 +48,7 @@ ResultCode iNativeVerifyNativeAppData(NativeAppData* record)
 
 ResultCode iNativeMoveApp(NativeAppData* record, int32_t action)
 {
+    if (!delayedDllsLoaded(kUser32)) return errOperationFailed;
     // The search runs first even for an unknown action, so Java's copy of
     // the main window is always fresh.
     if (iNativeVerifyNativeAppData(record) != errNone) return errNoMainWindow;
@@ -71,6 +74,7 @@ ResultCode iNativeMoveApp(NativeAppData* record, int32_t action)
 
 ResultCode iNativeQuitApp(NativeAppData* record)
 {
+    if (!delayedDllsLoaded(kUser32)) return errOperationFailed;
     if (iNativeVerifyNativeAppData(record) != errNone) return errNoMainWindow;
     // To the primary thread's queue, not to the window; the outcome is not
     // examined (the thread may end before it arrives).

@@ -12,6 +12,7 @@
 #include "core/bounded_copy.h"
 #include "core/codepage.h"
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 #include "core/registry.h"
 #include "core/string_list.h"
@@ -141,6 +142,7 @@ void programShortPath(const wchar_t* program, wchar_t* shortPath)
 
 ResultCode iNativeFindAppsByName(const wchar_t* fileName, int32_t, int32_t, WideStringList** result)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32)) return errOperationFailed;
     UniqueMalloc<wchar_t> retExe;
     if (ResultCode rc = startLookup(result, retExe, diagFindAppsByNameMalloc)) return rc;
     ResultCode rc = errNoApplication;
@@ -152,6 +154,7 @@ ResultCode iNativeFindAppsByName(const wchar_t* fileName, int32_t, int32_t, Wide
 ResultCode iNativeFindAppsByExtension(const wchar_t* extension, const wchar_t* directory, int32_t, int32_t,
                                       WideStringList** result)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32)) return errOperationFailed;
     UniqueMalloc<wchar_t> retExe;
     if (ResultCode rc = startLookup(result, retExe, diagFindAppsByExtensionMalloc)) return rc;
     wchar_t tempName[kPathBufferSize];

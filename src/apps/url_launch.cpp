@@ -12,6 +12,7 @@
 #include "core/bounded_copy.h"
 #include "core/codepage.h"
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 #include "core/registry.h"
 #include "core/string_list.h"
@@ -310,6 +311,7 @@ ResultCode launchURLWithRegisteredCommand(const char* url, const wchar_t*, int32
 
 ResultCode iNativeLaunchURL(const wchar_t* url, const wchar_t* tempDir, int32_t showMode)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32)) return errOperationFailed;
     char encoded[kUrlBufferSize];
     if (ResultCode rc = encodeUrl(url, encoded)) return rc;
     // Anything but a URL is refused: the shell and the ".htm" command would

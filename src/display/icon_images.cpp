@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/delay_load.h"
 #include "core/unique.h"
 #include "display/icons.h"
 
@@ -72,6 +73,7 @@ bool isIconImageSide(int32_t side) { return imageListOf(side) >= 0; }
 
 ResultCode iNativeGetIconImage(int32_t kind, const wchar_t* path, int32_t side, int32_t* pixels)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32 | kGdi32 | kComctl32)) return errOperationFailed;
     const int list = imageListOf(side);
     if (list < 0 || kind < kIconOfVolume || kind > kIconOfType) return errBadArgument;
     // The shell gives any path that names no drive the icon of a drive all

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "colour_table.h"
+#include "core/delay_load.h"
 #include "core/unique.h"
 
 SRWLOCK gSurfaceLock = SRWLOCK_INIT;
@@ -224,12 +225,14 @@ void copySurfacePixels(const BYTE* bits, const IconBitmapInfo& info, int32_t wid
 ResultCode iNativeGetVolumeIcon(const wchar_t* path, int32_t iconSize, int32_t width, int32_t height, int32_t, int32_t,
                                 int32_t* pixels)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32 | kGdi32 | kComctl32)) return errOperationFailed;
     return imageListIcon(path, 0, withSize(kVolumeIconFlags, iconSize), width, height, pixels);
 }
 
 ResultCode iNativeGetExtIcon(const wchar_t* path, int32_t iconSize, int32_t width, int32_t height, int32_t, int32_t,
                              int32_t* pixels)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32 | kGdi32 | kComctl32)) return errOperationFailed;
     // By name and attributes alone: nothing is read from the disk.
     return imageListIcon(path, FILE_ATTRIBUTE_NORMAL, withSize(kExtIconFlags, iconSize), width, height, pixels);
 }
@@ -237,6 +240,7 @@ ResultCode iNativeGetExtIcon(const wchar_t* path, int32_t iconSize, int32_t widt
 ResultCode iNativeGetFileIcon(const wchar_t* path, int32_t iconSize, int32_t, int32_t, int32_t, int32_t,
                               int32_t* pixels)
 {
+    if (!delayedDllsLoaded(kShell32 | kUser32 | kGdi32 | kComctl32)) return errOperationFailed;
     SHFILEINFOW info = {};
     auto hold = lockExclusive(gSurfaceLock);
     UniqueIcon none;  // no SHGFI_ICON: nothing is handed over

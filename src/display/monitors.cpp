@@ -1,9 +1,11 @@
 #include "monitors.h"
 
+#include "core/delay_load.h"
 #include "core/unique.h"
 
 ResultCode iNativeGetMainMonitorInfo(int32_t* record)
 {
+    if (!delayedDllsLoaded(kUser32 | kGdi32)) return errOperationFailed;
     RECT work;
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return errWorkArea;
     RECT screen;
@@ -20,6 +22,7 @@ ResultCode iNativeGetMainMonitorInfo(int32_t* record)
 
 ResultCode iNativeGetAllMonitorInfo(int32_t* records, int32_t, int32_t* countOut)
 {
+    if (!delayedDllsLoaded(kUser32 | kGdi32)) return errOperationFailed;
     ResultCode rc = iNativeGetMainMonitorInfo(records);
     *countOut = rc == errNone ? 1 : 0;
     return rc;

@@ -10,6 +10,7 @@
 
 #include "core/bounded_copy.h"
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 #include "core/unique.h"
 
@@ -143,6 +144,8 @@ HRESULT createShellLink(const wchar_t* targetPath, const wchar_t* linkPath, cons
 
 ResultCode iNativeResolveLinkFile(const wchar_t* linkPath, wchar_t* targetBuffer, size_t targetBufferUnits)
 {
+    targetBuffer[0] = L'\0';
+    if (!delayedDllsLoaded(kShell32 | kOle32 | kUser32)) return errOperationFailed;
     HRESULT hr = resolveShellLink(GetDesktopWindow(), linkPath, targetBuffer, targetBufferUnits);
     // No path (S_FALSE: an object without one, a target longer than the
     // buffer) is no success: an empty path names no target.
@@ -151,11 +154,13 @@ ResultCode iNativeResolveLinkFile(const wchar_t* linkPath, wchar_t* targetBuffer
 
 ResultCode iNativeCreateFileAlias(const wchar_t* targetPath, const wchar_t* linkPath, int32_t)
 {
+    if (!delayedDllsLoaded(kShell32 | kOle32 | kUser32)) return errOperationFailed;
     return FAILED(createShellLink(targetPath, linkPath, L"")) ? errOperationFailed : errNone;
 }
 
 // A volume's root is linked to exactly as any other path.
 ResultCode iNativeCreateVolumeAlias(const wchar_t* targetPath, const wchar_t* linkPath, int32_t reserved)
 {
+    if (!delayedDllsLoaded(kShell32 | kOle32 | kUser32)) return errOperationFailed;
     return iNativeCreateFileAlias(targetPath, linkPath, reserved);
 }

@@ -11,6 +11,7 @@
 #include "core/bounded_copy.h"
 #include "core/codepage.h"
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 #include "core/handle_table.h"
 #include "core/unique.h"
@@ -67,6 +68,7 @@ struct NarrowText {
 ResultCode iNativeVIPGetFileVersionInfoStart(const wchar_t* path, VersionHandle* handleOut)
 {
     *handleOut = 0;
+    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     SystemPath systemPath;
     if (!toSystemPath(path, systemPath)) return errNoMemory;
     const wchar_t* buffer = systemPath.text;
@@ -99,6 +101,7 @@ ResultCode iNativeVIPVerQueryValue(VersionHandle handle, const wchar_t* valueNam
     if (handle == 0) return errBadArgument;
     HandleUse use = useHandle(libraryHandles(), HandleKind::VersionBlock, handle);
     if (!use) return errVersionValue;
+    if (!delayedDllsLoaded(kVersion)) return errOperationFailed;
     void* block = use.object();
 
     void* entry = nullptr;

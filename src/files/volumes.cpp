@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/bounded_copy.h"
+#include "core/delay_load.h"
 #include "core/string_list.h"
 #include "core/unique.h"
 
@@ -130,6 +131,8 @@ ResultCode iNativeGetVolumeReadFlagsMask(const wchar_t* rootPath, int32_t* flags
 
 ResultCode iNativeGetDriveDisplayName(const wchar_t* path, wchar_t* nameBuffer, size_t nameBufferUnits)
 {
+    nameBuffer[0] = L'\0';
+    if (!delayedDllsLoaded(kShell32)) return errOperationFailed;
     wchar_t buffer[kPathBufferSize];
     boundedCopy(buffer, kPathBufferSize, path);
     SHFILEINFOW info;
