@@ -38,12 +38,17 @@ public final class Programs {
      * @throws TrovaskException with {@link ResultCodes#ERR_TEMP_FILE} when no file can be made in
      *         the temporary directory, or {@link ResultCodes#ERR_BAD_ARGUMENT} naming
      *         "extension" (or "java.io.tmpdir") when the library refuses it: longer than 511
-     *         characters with its dot, or a character the library cannot take
+     *         characters with its dot, holding {@code \\}, {@code /}, {@code :} or a wildcard
+     *         ({@code * ? < > "}), which would make the file elsewhere, or a character the
+     *         library cannot take
      */
     public static Optional<String> forExtension(String extension) throws TrovaskException {
         Objects.requireNonNull(extension, "extension");
         String dotted = extension.startsWith(".") ? extension : "." + extension;
         Failures.whole(FOR, "extension", dotted);
+        for (char c : dotted.toCharArray())
+            if ("\\/:*?<>\"".indexOf(c) >= 0)
+                throw Failures.refused(FOR, "extension", extension, "holds '" + c + "', which no extension holds");
         String temp = Failures.whole(FOR, "java.io.tmpdir", WinPaths.temporaryDirectory());
         int[] count = new int[1];
         String[] apps = new String[1];
