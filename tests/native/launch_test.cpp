@@ -432,6 +432,35 @@ TEST_P(LaunchTest, RefusedCommandLinesStartNothing)
     EXPECT_EQ(std::vector<std::string>{fits}, got->args);
 }
 
+// A template is taken whole or refused: cut, its last switch would change
+// ("--safe-mode" cut to "--s") and another command would run.
+TEST_P(LaunchTest, ATemplateLongerThanTheNativesTakeIsRefusedNotCut)
+{
+    GuiRecordFile record;
+    const std::string exe = "\"" + guiAppPath() + "\"";
+    auto templateOf = [&](size_t length) {
+        const std::string tail = " --safe-mode";
+        return exe + " " + std::string(length - exe.size() - 1 - tail.size(), 'p') + tail;
+    };
+    for (size_t length : {519u, 512u}) {
+        host::IntArray appData = vm().intArray(5);
+        ASSERT_EQ(length, templateOf(length).size());
+        EXPECT_CODE(errBadArgument, launchApp(vm(), guiAppPath(), templateOf(length), {}, appData)) << length;
+        EXPECT_TRUE(untouched(appData)) << length;
+    }
+    EXPECT_TRUE(childProcesses().empty());
+    EXPECT_FALSE(record.read());
+
+    host::IntArray appData = vm().intArray(5);
+    const std::string exactly = templateOf(511);
+    ASSERT_CODE(0, launchApp(vm(), guiAppPath(), exactly, {}, appData));
+    LaunchedApp app(vm().ints(appData));
+    std::optional<GuiRecord> got = record.wait();
+    ASSERT_TRUE(got);
+    ASSERT_EQ(2u, got->args.size());
+    EXPECT_EQ("--safe-mode", got->args[1]);
+}
+
 // A batch program runs under cmd.exe, which reads its command line again:
 // each argument reaches the batch file as Java gave it (the batch file
 // records its first two parameters, %1 and %2, as cmd.exe hands them over),
