@@ -24,12 +24,18 @@ constexpr size_t npos = std::wstring_view::npos;
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-// A program that the system starts through cmd.exe. The system drops the
-// dots and spaces that end a file name, so "x.bat." is a batch file too.
+// A program whose command line cmd.exe reads: a batch file, which the
+// system starts through cmd.exe, or cmd.exe itself (named "cmd" or
+// "cmd.exe", in any case). The system drops the dots and spaces that end a
+// file name, so "x.bat." is a batch file too.
 bool isBatchProgram(std::wstring_view path)
 {
     while (!path.empty() && (path.back() == L'.' || path.back() == L' ')) path.remove_suffix(1);
-    return hasSuffixIgnoreCase(path, ".bat") || hasSuffixIgnoreCase(path, ".cmd");
+    if (hasSuffixIgnoreCase(path, ".bat") || hasSuffixIgnoreCase(path, ".cmd")) return true;
+    size_t slash = path.find_last_of(L"\\/");
+    std::wstring_view name = slash == npos ? path : path.substr(slash + 1);
+    if (hasSuffixIgnoreCase(name, ".exe")) name.remove_suffix(4);
+    return name.size() == 3 && hasSuffixIgnoreCase(name, "cmd");
 }
 
 // Whether cmd.exe hands `text` on to a batch program as exactly one

@@ -461,6 +461,46 @@ TEST_P(LaunchTest, ATemplateLongerThanTheNativesTakeIsRefusedNotCut)
     EXPECT_EQ("--safe-mode", got->args[1]);
 }
 
+// cmd.exe named as the program reads its command line as it reads a batch
+// program's: each argument reaches it as given, or nothing starts, whatever
+// case or extension names it.
+TEST_P(LaunchTest, CmdExeNamedAsTheProgramGetsTheBatchRules)
+{
+    ScratchDir dir;
+    MarkerProgram marker(dir.file("marker.exe"));
+    ASSERT_FALSE(marker.path().empty());
+    char system[MAX_PATH];
+    ASSERT_NE(0u, GetSystemDirectoryA(system, MAX_PATH));
+    const std::string folder = system;
+    for (const std::string& name : {"cmd.exe", "CMD.EXE", "Cmd", "cmd.exe.", "cmd.Exe "}) {
+        const std::string program = folder + "\\" + name;
+        SCOPED_TRACE(program);
+        const struct {
+            const char* commandTemplate;
+            std::string arg;
+        } refused[] = {
+            {"cmd.exe /c type %1", "x&" + marker.path()},
+            {"cmd.exe /c type %1", "x|" + marker.path()},
+            {"cmd.exe /c type %1", "x y"},
+            {"cmd.exe /c type \"%1\"", "%PATH%&" + marker.path()},
+            {"cmd.exe /c type \"%1\"", "x!y"},
+        };
+        for (const auto& c : refused) {
+            host::IntArray appData = vm().intArray(5);
+            EXPECT_CODE(errBadArgument, launchApp(vm(), program, c.commandTemplate, {c.arg}, appData))
+                << c.commandTemplate << " " << c.arg;
+            EXPECT_TRUE(untouched(appData));
+        }
+        // What cmd.exe takes as given still starts.
+        host::IntArray appData = vm().intArray(5);
+        ASSERT_CODE(0, launchApp(vm(), program, "cmd.exe /c exit %1", {"7"}, appData));
+        LaunchedApp app(vm().ints(appData));
+        ASSERT_TRUE(app.waitForExit());
+        EXPECT_EQ(7u, app.exitCode());
+    }
+    EXPECT_EQ(std::vector<std::string>{}, marker.runs(1000));
+}
+
 // A batch program runs under cmd.exe, which reads its command line again:
 // each argument reaches the batch file as Java gave it (the batch file
 // records its first two parameters, %1 and %2, as cmd.exe hands them over),
