@@ -3,6 +3,7 @@ package COM.vardlow.trovask;
 import static COM.vardlow.trovask.rig.Rig.awaitLines;
 import static COM.vardlow.trovask.rig.Rig.deleteClassesKey;
 import static COM.vardlow.trovask.rig.Rig.setClassesValue;
+import static COM.vardlow.trovask.rig.Rig.setUrlScheme;
 import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
@@ -52,8 +53,7 @@ public class ApiAppsTest {
         setClassesValue(ext, fileClass);
         setClassesValue(fileClass + "\\shell\\open\\command", "\"" + recorder + "\" \"%1\"");
         setClassesValue(fileClass + "\\shell\\print\\command", "\"" + recorder + "\" %1 /p");
-        setClassesValue(scheme, "URL:trovask api test");
-        setClassesValue(scheme + "\\shell\\open\\command", "\"" + recorder + "\" \"" + win(record) + "\" \"%1\"");
+        setUrlScheme(scheme, "\"" + recorder + "\" \"" + win(record) + "\" \"%1\"");
     }
 
     @After
