@@ -24,6 +24,27 @@ constexpr size_t npos = std::wstring_view::npos;
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
+// A character of the line as a program that reads GetCommandLineA (or
+// WinMain's lpCmdLine) sees it: the system converts the line to the ANSI
+// code page with best fit, where U+FF02 becomes '"', U+3000 a blank and
+// U+FF3C (U+00A5 under 932) '\'. Only a character that becomes one ASCII
+// byte can change how the line splits; any other is taken as it is.
+wchar_t ansiReading(wchar_t c)
+{
+    if (c < 0x80) return c;
+    char bytes[4];
+    int n = WideCharToMultiByte(CP_ACP, 0, &c, 1, bytes, sizeof bytes, nullptr, nullptr);
+    return n == 1 && static_cast<unsigned char>(bytes[0]) < 0x80 ? static_cast<wchar_t>(bytes[0]) : c;
+}
+
+// Whether text holds one of `set` in its own form or in its ANSI reading.
+bool holdsAny(std::wstring_view text, std::wstring_view set)
+{
+    for (wchar_t c : text)
+        if (set.find(c) != std::wstring_view::npos || set.find(ansiReading(c)) != std::wstring_view::npos) return true;
+    return false;
+}
+
 // A program whose command line cmd.exe reads: a batch file, which the
 // system starts through cmd.exe, or cmd.exe itself (named "cmd" or
 // "cmd.exe", in any case). The system drops the dots and spaces that end a
@@ -204,8 +225,9 @@ ResultCode writeTail(CommandLineWriter& line, std::wstring_view t, size_t pos, c
             line.putText(arg, source);
             continue;
         }
-        // Outside quotes, a blank would split it and an empty one vanish.
-        const bool wrap = !line.inQuotes && (arg.empty() || arg.find_first_of(L" \t") != npos);
+        // Outside quotes, a blank (in either reading of the line) would
+        // split it and an empty one vanish.
+        const bool wrap = !line.inQuotes && (arg.empty() || holdsAny(arg, L" \t"));
         if (wrap) line.putQuote(false);
         line.putText(arg, source);
         if (wrap) line.putQuote(false);
@@ -220,14 +242,17 @@ ResultCode writeTail(CommandLineWriter& line, std::wstring_view t, size_t pos, c
 // kWordEnd. A run of one argument's characters is kept once, as a mark, and
 // its text is checked against the argument there. `legacy`: the older
 // runtimes' reading, in which "" within quotes gives a quote and ends the
-// quotes (the newer ones stay inside).
+// quotes (the newer ones stay inside). `ansi`: the line as a program that
+// reads it in the ANSI code page sees it (ansiReading).
 constexpr int32_t kWordEnd = -1;
 
-size_t crtWords(const CommandLineWriter& line, size_t start, bool legacy, int32_t* words, size_t room,
+size_t crtWords(const CommandLineWriter& line, size_t start, bool legacy, bool ansi, int32_t* words, size_t room,
                 const WideStringList* args, bool* exact)
 {
-    const wchar_t* s = line.out;
+    auto read = [ansi](wchar_t c) { return ansi ? ansiReading(c) : c; };
+    wchar_t s[kPathBufferSize];
     const size_t n = line.length;
+    for (size_t k = 0; k < n; ++k) s[k] = read(line.out[k]);
     size_t count = 0;
     int16_t markOf = kFromTemplate;
     size_t markAt = 0;
@@ -248,7 +273,7 @@ size_t crtWords(const CommandLineWriter& line, size_t start, bool legacy, int32_
             markAt = 0;
             if (count < room) words[count++] = 0x10000 * (source + 1);
         }
-        if (args->entries[source][markAt] != c) *exact = false;
+        if (read(args->entries[source][markAt]) != c) *exact = false;
         ++markAt;
     };
     size_t i = start;
@@ -286,17 +311,20 @@ size_t crtWords(const CommandLineWriter& line, size_t start, bool legacy, int32_
 
 // True when the program's C runtime reads each argument of `line` exactly,
 // in the place where the template's structure (`reference`, the same
-// template with neutral arguments) has it, in both of its readings.
+// template with neutral arguments) has it, in both of its readings, of the
+// UTF-16 line and of its ANSI form.
 bool crtReadsExactly(const CommandLineWriter& line, const CommandLineWriter& reference, size_t start,
                      const WideStringList* args)
 {
-    for (bool legacy : {false, true}) {
-        int32_t got[kPathBufferSize * 2], want[kPathBufferSize * 2];
-        bool exact = true, neutral = true;
-        size_t gotCount = crtWords(line, start, legacy, got, std::size(got), args, &exact);
-        // The neutral arguments are "X" (or empty): each arrives as its mark.
-        size_t wantCount = crtWords(reference, start, legacy, want, std::size(want), args, &neutral);
-        if (!exact || gotCount != wantCount || !std::equal(got, got + gotCount, want)) return false;
+    for (bool ansi : {false, true}) {
+        for (bool legacy : {false, true}) {
+            int32_t got[kPathBufferSize * 2], want[kPathBufferSize * 2];
+            bool exact = true, neutral = true;
+            size_t gotCount = crtWords(line, start, legacy, ansi, got, std::size(got), args, &exact);
+            // The neutral arguments are "X" (or empty): each arrives as its mark.
+            size_t wantCount = crtWords(reference, start, legacy, ansi, want, std::size(want), args, &neutral);
+            if (!exact || gotCount != wantCount || !std::equal(got, got + gotCount, want)) return false;
+        }
     }
     return true;
 }
@@ -346,12 +374,12 @@ ResultCode buildCommandLine(wchar_t (&commandLine)[kPathBufferSize], const wchar
     // A double quote in an argument would end its quoting and let the rest
     // reach the program as words of their own.
     for (uint32_t i = 0; i < argCount; ++i)
-        if (std::wcschr(args->entries[i], L'"')) return errBadArgument;
+        if (holdsAny(args->entries[i], L"\"")) return errBadArgument;
 
     // A program path holding a quote names no file; one that is empty would
     // let the template's first word be started in its place.
     std::wstring_view program(head);
-    if (program.empty() || program.find(L'"') != npos) return errBadArgument;
+    if (program.empty() || holdsAny(program, L"\"")) return errBadArgument;
 
     std::wstring_view t(commandTemplate);
     size_t pos = templateTail(t);
@@ -374,7 +402,7 @@ ResultCode buildCommandLine(wchar_t (&commandLine)[kPathBufferSize], const wchar
     for (CommandLineWriter* w : {&line, &reference}) {
         // Without a short form the path may hold blanks; quoted, it stays
         // one word. The reader's quote state starts after it.
-        if (batch || program.find_first_of(L" \t") != npos) {
+        if (batch || holdsAny(program, L" \t")) {
             w->put(L'"', kFromTemplate);
             w->putText(program, kFromTemplate);
             w->put(L'"', kFromTemplate);
