@@ -116,10 +116,12 @@ package COM.vardlow.trovask;
  *     alone. A volume that keeps no owners is never used. The directory is
  *     made for the user alone and checked once made; later runs find the
  *     file there and write nothing (a read-only temporary directory will
- *     do). Where another user holds that name, a fresh private directory
- *     beside it is used instead. A directory or file of the user's own that
- *     the loader did not make (writable by others, a link, other content) is
- *     refused and left as it is. The file is then loaded with
+ *     do). Where anything but the library's own directory holds that name
+ *     (another user's entry; a file, a hard link or a link of the user's
+ *     own; a directory others may change), it is left as it is and a fresh
+ *     private directory beside it is used instead. A file in that directory
+ *     that the loader did not write (writable by others, a link, other
+ *     content) is refused and left as it is. The file is then loaded with
  *     {@code System.load}: the file compared is the file loaded, as no other
  *     user can change its directory.</li>
  * </ol>
