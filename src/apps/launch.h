@@ -38,9 +38,9 @@ ResultCode newArgumentList(uint32_t count, Fetch fetch, WideStringList** list);
 
 // Starts appPath with the command line built from template and args, fills
 // record and looks for the main window once (usually not there yet).
-// appPath and commandTemplate come bounded to kPathBufferSize units, as the
-// binding copied them. Text is UTF-16 throughout, and the program is started with exactly that
-// command line (CreateProcessW).
+// appPath comes bounded to kPathBufferSize units and commandTemplate whole
+// within them, as the binding copied them. Text is UTF-16 throughout, and
+// the program is started with exactly that command line (CreateProcessW).
 [[nodiscard]] ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTemplate, NativeAppData* record,
                                           const WideStringList* args);
 
@@ -51,13 +51,18 @@ ResultCode newArgumentList(uint32_t count, Fetch fetch, WideStringList** list);
 // the one word its placeholder stands in, as the program's C runtime splits
 // the line (backslashes before a quote, "" within quotes) or, for a batch
 // program (".bat", ".cmd"), as cmd.exe and the batch file's parameters read
-// it ('^' escapes, no backslash escapes, '%' and '!' expanded everywhere).
-// The builder quotes an argument where the template leaves it outside quotes
-// and it holds a space or is empty; where no quoting delivers it exactly, the
-// launch is refused with errBadArgument. Also errBadArgument: a double quote
-// in an argument or the head, an empty head, template text glued to the
-// program's name (the line would name another file), or a line that does
-// not fit the buffer (it is never cut). A placeholder that is a whole quoted
+// it ('^' escapes, no backslash escapes, '%' and '!' expanded everywhere);
+// cmd.exe named as the program ("cmd", "cmd.exe", any case) is read the
+// same way. The C runtime's split holds for the line's ANSI form too (the
+// system's best fit, which GetCommandLineA gives). The builder quotes an
+// argument where the template leaves it outside quotes and it holds a
+// space (in either form) or is empty; where no quoting delivers it exactly,
+// the launch is refused with errBadArgument. An argument holding '*' or '?'
+// goes as it is, though a program that expands wildcards splits it. Also
+// errBadArgument: a double quote (in either form) in an argument or the
+// head, an empty head, template text glued to the program's name (the line
+// would name another file), or a line that does not fit the buffer (it is
+// never cut). A placeholder that is a whole quoted
 // word ("%1") and has no argument goes with its quotes.
 ResultCode buildCommandLine(wchar_t (&commandLine)[kPathBufferSize], const wchar_t* head,
                             const wchar_t* commandTemplate, const WideStringList* args);
