@@ -413,6 +413,44 @@ TEST_P(UrlLaunchLogging, TheRegistryCommandsProgramInheritsNoStandardHandleOfThe
     WaitForSingleObject(process.get(), 5000);
 }
 
+// The shell route hands the scheme's class over (SEE_MASK_CLASSNAME): its
+// own command gets the URL as it is. As a bare name, the shell would expand
+// what reads as an environment variable in the encoded URL (%25NAME%25), and
+// take a URL whose scheme names a file in the working directory for a path.
+TEST_P(UrlLaunchLogging, TheShellRouteOpensTheUrlByItsSchemesClass)
+{
+    const std::string scheme = uniqueName("trvkscheme");
+    const std::string schemeRecord = dir.file("scheme-record.txt");
+    keys.urlScheme(scheme, recorderCommand(schemeRecord, "\"%1\""));
+    const std::string variable = "25" + uniqueName("TRVKLEAK");
+    SetEnvironmentVariableA(variable.c_str(), "leaked");
+    // A file named like the scheme in the working directory.
+    const std::string named = dir.file(scheme);
+    ASSERT_TRUE(CloseHandle(CreateFileA(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    const std::string value = variable.substr(2);
+    const struct {
+        std::string url, encoded;
+    } cases[] = {
+        {scheme + ":/%" + value + "%", scheme + ":/%25" + value + "%25"},
+        {scheme + ":page", scheme + ":page"},
+    };
+    char previous[MAX_PATH];
+    ASSERT_NE(0u, GetCurrentDirectoryA(MAX_PATH, previous));
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+    for (const auto& c : cases) {
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(c.url)) << c.url;
+        std::optional<RecordedRun> run = awaitRecord(schemeRecord);
+        ASSERT_TRUE(run) << c.url;
+        EXPECT_EQ((std::vector<std::string>{recorderPath(), schemeRecord, c.encoded}), run->arguments)
+            << run->commandLine;
+        expectDdeThenShell(lines(viewer, diagUrlShellResult), diagDdeConnect, true);
+    }
+    SetCurrentDirectoryA(previous);
+    SetEnvironmentVariableA(variable.c_str(), nullptr);
+    EXPECT_FALSE(awaitRecord(record, 500)) << "the .htm command ran";
+}
+
 // Every strategy receives the URL in URI form: a quote cannot end its
 // argument, a %NAME% is not expanded, a trailing backslash does not escape
 // the closing quote; a URL already in that form arrives byte for byte.
