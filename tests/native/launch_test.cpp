@@ -472,7 +472,7 @@ TEST_P(LaunchTest, CmdExeNamedAsTheProgramGetsTheBatchRules)
     char system[MAX_PATH];
     ASSERT_NE(0u, GetSystemDirectoryA(system, MAX_PATH));
     const std::string folder = system;
-    for (const std::string& name : {"cmd.exe", "CMD.EXE", "Cmd", "cmd.exe.", "cmd.Exe "}) {
+    for (const char* name : {"cmd.exe", "CMD.EXE", "Cmd", "cmd.exe.", "cmd.Exe "}) {
         const std::string program = folder + "\\" + name;
         SCOPED_TRACE(program);
         const struct {
