@@ -14,6 +14,26 @@ final class LayerNatives {
         AppUtilsMSVM.loadedLibrary();
     }
 
+    /** refusal[0..2] of nativeExplainLaunch: the launch's code, what it refuses, the rule. */
+    static final int REFUSAL_LENGTH = 3;
+    /** What a launch refuses besides a document (refusal[1]); a document is its index. */
+    static final int REFUSED_PROGRAM = -1, REFUSED_TEMPLATE = -2;
+    /** The rules of a refused launch (refusal[2]). */
+    static final int RULE_NONE = 0, RULE_DOUBLE_QUOTE = 1, RULE_EMPTY_PROGRAM = 2, RULE_NO_PROGRAM = 3,
+                     RULE_GLUED_TO_PROGRAM = 4, RULE_READ_AGAIN_BY_CMD = 5, RULE_TOO_LONG = 6,
+                     RULE_NOT_ONE_WORD = 7, RULE_TEMPLATE_TOO_LONG = 8, RULE_UNUSABLE_TEXT = 9;
+
+    /**
+     * What {@link AppUtilsMSVM#nativeLaunchApp} would make of the program, template and arguments,
+     * without starting anything: {@code refusal[0]} the code it would give for the command line (0
+     * when it would build it), {@code refusal[1]} what it refuses ({@link #REFUSED_PROGRAM},
+     * {@link #REFUSED_TEMPLATE} or a document's index), {@code refusal[2]} the rule.
+     *
+     * @return 0, errBadArgument (a null string, a negative count, args shorter than it, refusal
+     *         shorter than 3)
+     */
+    static native int nativeExplainLaunch(String appPath, String template, int argCount, String[] args, int[] refusal);
+
     /** info[0..4]: the Win32 attributes, the size in bytes, then the creation, last-access and last-write times. */
     static final int INFO_LENGTH = 5;
 
