@@ -15,6 +15,7 @@
 #include "support/app_fixtures.h"
 #include "support/gui_fixture.h"
 #include "support/refusals.h"
+#include "support/std_handles.h"
 #include "support/text.h"
 
 using host::Ref;
@@ -706,27 +707,9 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
         else
             FreeConsole();
 
-        // The closed standard output: a handle value GetStdHandle answers,
-        // closed; handles are made until the next one made would take that
-        // value (the system hands out the lowest free value), and then the
-        // pipe's read end takes it.
-        HANDLE stale = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        ASSERT_TRUE(stale);
-        SetStdHandle(STD_OUTPUT_HANDLE, stale);
-        CloseHandle(stale);
-        std::vector<HANDLE> fillers;
-        bool freed = false;
-        while (!freed && fillers.size() < 4096) {
-            HANDLE h = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-            freed = h == stale;
-            if (freed)
-                CloseHandle(h);
-            else
-                fillers.push_back(h);
-        }
-        Pipe out = makePipe();
-        for (HANDLE h : fillers) CloseHandle(h);
-        ASSERT_EQ(stale, out.read) << "the pipe did not take the closed handle's value";
+        // The closed standard output, its value taken by a new pipe's read end.
+        StalePipeOutput out;
+        ASSERT_TRUE(out.ready()) << "the pipe did not take the closed handle's value";
         ASSERT_EQ(out.read, GetStdHandle(STD_OUTPUT_HANDLE));
         Pipe in = makePipe(), err = makePipe(), other = makePipe();
         SetStdHandle(STD_INPUT_HANDLE, in.read);
@@ -735,6 +718,7 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
         record.clear();
         host::IntArray appData = vm().intArray(5);
         int32_t code = launchApp(vm(), guiAppPath(), "\"gui_app.exe\"", {}, appData);
+        out.restore();
         for (int i = 0; i < 3; ++i) SetStdHandle(standard[i], saved[i]);
         ASSERT_CODE(0, code);
         {
@@ -742,17 +726,16 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
             std::optional<GuiRecord> got = record.wait();
             ASSERT_TRUE(got);
             EXPECT_EQ(console ? "console,console,console" : "none,none,none", got->standardHandles);
-            CloseHandle(out.read);
+            out.closeRead();
             CloseHandle(in.read);
             CloseHandle(err.write);
             CloseHandle(other.write);
-            EXPECT_TRUE(broken(out.write)) << "the program holds the pipe behind the closed standard output";
+            EXPECT_TRUE(out.nobodyReads()) << "the program holds the pipe behind the closed standard output";
             EXPECT_TRUE(broken(in.write));
             EXPECT_TRUE(ended(err.read));
             EXPECT_TRUE(ended(other.read));
             EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(app.process(), 0)) << "still running";
         }
-        CloseHandle(out.write);
         CloseHandle(in.write);
         CloseHandle(err.read);
         CloseHandle(other.read);

@@ -34,7 +34,11 @@ StalePipeOutput::~StalePipeOutput()
     if (write) CloseHandle(write);
 }
 
-void StalePipeOutput::restore() { SetStdHandle(STD_OUTPUT_HANDLE, saved_); }
+void StalePipeOutput::restore()
+{
+    if (!restored_) SetStdHandle(STD_OUTPUT_HANDLE, saved_);
+    restored_ = true;
+}
 
 void StalePipeOutput::closeRead()
 {

@@ -17,6 +17,7 @@ struct StalePipeOutput {
     StalePipeOutput& operator=(const StalePipeOutput&) = delete;
     // False when the pipe did not take the closed handle's value.
     bool ready() const { return ready_; }
+    // Puts back the standard output it found (once; the destructor too).
     void restore();
     void closeRead();
     // True when a write finds that no process holds the read end.
@@ -27,4 +28,5 @@ struct StalePipeOutput {
 private:
     HANDLE saved_;
     bool ready_ = false;
+    bool restored_ = false;
 };
