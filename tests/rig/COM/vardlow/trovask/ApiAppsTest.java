@@ -267,6 +267,28 @@ public class ApiAppsTest {
         assertFalse("nothing ran", Files.exists(record));
     }
 
+    /** The refused argument is the one the library's own rules name: for cmd.exe too, and "x.bat.". */
+    @Test
+    public void refusalsNameWhatTheLibrarysRulesRefused() throws Exception {
+        String system = System.getenv("SystemRoot") + "\\system32\\";
+        Object[][] cases = {
+            {new Launcher(win(scratch.getRoot().toPath()) + "\\run.bat.").documents("fine", "50%"), "documents[1]"},
+            {new Launcher(system + "CMD").template("cmd.exe /c type %1").documents("%PATH%"), "documents[0]"},
+            {new Launcher(recorder).template("\"x.exe\".bat %1").documents("a"), "template"},
+        };
+        for (Object[] c : cases) {
+            try {
+                ((Launcher) c[0]).start();
+                fail("started " + c[0]);
+            } catch (TrovaskException e) {
+                assertEquals(e.getMessage(), ResultCodes.ERR_BAD_ARGUMENT, e.code());
+                assertEquals(e.getMessage(), Optional.of((String) c[1]), e.argument());
+            }
+        }
+        Thread.sleep(200);
+        assertFalse("nothing ran", Files.exists(record));
+    }
+
     @Test
     public void aLaunchedProgramIsMovedAndQuit() throws Exception {
         App app = new Launcher(Rig.bin("gui_app.exe")).documents("a document.txt").start();
