@@ -222,7 +222,14 @@ TEST_P(TextTest, TextTheCodePageCannotCarryReachesTheSystemAsItself)
         DeleteFileW(link.c_str());
 
         // The launch carries it in UTF-16, whether the template or an
-        // argument holds it: the program gets the text as given.
+        // argument holds it: the program gets the text as given. But an
+        // argument holding a character that the line's ANSI form (best fit)
+        // reads as a double quote would end its quotes for a program that
+        // reads that form: it is refused, and nothing starts.
+        char fitted[4];
+        const bool readsAsQuote =
+            WideCharToMultiByte(CP_ACP, 0, c.c_str(), 1, fitted, sizeof fitted, nullptr, nullptr) == 1 &&
+            fitted[0] == '"';
         const std::wstring recorderTemplate = L"\"arg_recorder.exe\" \"%1\" \"%2\"";
         for (const auto& [tmpl, word] : {std::pair{recorderTemplate, L"x" + c + L" y"},
                                          std::pair{recorderTemplate + L" " + c, std::wstring(L"w")}}) {
@@ -232,6 +239,10 @@ TEST_P(TextTest, TextTheCodePageCannotCarryReachesTheSystemAsItself)
             vm().setStringAt(args, 1, javaText(vm(), word));
             int32_t rc = host::natives::nativeLaunchApp(vm(), vm().string(recorderPath()), vm().string(""),
                                                         vm().string(""), javaText(vm(), tmpl), appData, 2, args);
+            if (readsAsQuote && word.find(c) != std::wstring::npos) {
+                EXPECT_CODE(errBadArgument, rc);
+                continue;
+            }
             ASSERT_CODE(errNone, rc);
             LaunchedApp app(vm().ints(appData));
             std::optional<RecordedRun> run = awaitRecord(record);
