@@ -473,3 +473,49 @@ ResultCode buildCommandLine(wchar_t (&commandLine)[kPathBufferSize], const wchar
     }
     return errNone;
 }
+
+ResultCode layerTemplate(const wchar_t* commandTemplate, uint32_t documents, wchar_t (&shaped)[kPathBufferSize])
+{
+    std::wstring_view t(commandTemplate);
+    size_t n = 0;
+    bool overflow = false;
+    auto put = [&](std::wstring_view text) {
+        overflow = overflow || n + text.size() >= kPathBufferSize;
+        if (overflow) return;
+        text.copy(shaped + n, text.size());
+        n += text.size();
+    };
+    size_t pos = templateTail(t);
+    if (pos == npos) {
+        put(t);
+    } else {
+        put(t.substr(0, pos));
+        uint32_t placeholders = 0;
+        bool quoted = false;
+        while (pos < t.size()) {
+            size_t end = placeholderEnd(t, pos);
+            if (end != npos) {
+                if (!quoted) put(L"\"");
+                put(t.substr(pos, end - pos));
+                if (!quoted) put(L"\"");
+                ++placeholders;
+                pos = end;
+                continue;
+            }
+            if (t[pos] == L'"') quoted = !quoted;
+            put(t.substr(pos, 1));
+            ++pos;
+        }
+        for (uint32_t k = placeholders + 1; k > placeholders && k <= documents && !overflow; ++k) {
+            wchar_t digits[12];
+            size_t d = std::size(digits);
+            for (uint32_t v = k; v > 0 || d == std::size(digits); v /= 10)
+                digits[--d] = static_cast<wchar_t>(L'0' + v % 10);
+            put(L" \"%");
+            put(std::wstring_view(digits + d, std::size(digits) - d));
+            put(L"\"");
+        }
+    }
+    shaped[overflow ? 0 : n] = L'\0';
+    return overflow ? errBadArgument : errNone;
+}

@@ -78,3 +78,11 @@ uint32_t templatePlaceholderCount(const wchar_t* commandTemplate);
 ResultCode buildCommandLine(wchar_t (&commandLine)[kPathBufferSize], const wchar_t* head,
                             const wchar_t* commandTemplate, const WideStringList* args,
                             LaunchRefusal* refusal = nullptr);
+
+// The typed layer's form of a template: each placeholder that stands
+// outside quotes (any quote toggles them) as "%n", filled with one quoted
+// argument; one inside a quoted word ("/file=%1") as it is; then " "%n""
+// for each document beyond the placeholders. A template that names no
+// program comes back as it is. errBadArgument when the form would be longer
+// than 511 units.
+ResultCode layerTemplate(const wchar_t* commandTemplate, uint32_t documents, wchar_t (&shaped)[kPathBufferSize]);

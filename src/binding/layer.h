@@ -91,6 +91,21 @@ int32_t nativeExplainLaunch(Abi& abi, String<Abi> appPath, String<Abi> commandTe
     return errNone;
 }
 
+// The typed layer's form of a template for that many documents
+// (layerTemplate), into shaped[0].
+template <class Abi>
+int32_t nativeShapeTemplate(Abi& abi, String<Abi> commandTemplate, int32_t documents, Strings<Abi> shaped)
+{
+    if (!commandTemplate) return errBadArgument;
+    if (documents < 0) return errBadArgument;
+    if (!abi.hasLength(shaped, 1)) return errBadArgument;
+
+    wchar_t text[kPathBufferSize], out[kPathBufferSize];
+    if (ResultCode rc = abi.copyInUncut(commandTemplate, text, kPathBufferSize)) return rc;
+    if (ResultCode rc = layerTemplate(text, static_cast<uint32_t>(documents), out)) return rc;
+    return abi.storeString(shaped, 0, out);
+}
+
 template <class Abi>
 int32_t nativeWaitForApp(Abi& abi, Ints<Abi> appData, int32_t timeoutMillis, Ints<Abi> state)
 {

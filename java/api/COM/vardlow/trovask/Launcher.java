@@ -162,9 +162,8 @@ public final class Launcher {
      *         {@link ResultCodes#ERR_CREATE_PROCESS} when the system cannot start the program
      */
     public App start() throws IOException {
-        String line = quotedTemplate(template != null ? template : "\"program.exe\"", documents.size());
         if (program.length() > LIMIT) throw refused("program", program, "is longer than " + LIMIT + " characters");
-        if (line.length() > LIMIT) throw refused("template", line, "is longer than " + LIMIT + " characters");
+        String line = shapedTemplate();
         String[] args = documents.toArray(new String[0]);
         int[] record = new int[5];
         int code = AppUtilsMSVM.nativeLaunchApp(program, "", "", line, record, args.length, args);
@@ -185,50 +184,21 @@ public final class Launcher {
      * such placeholder more for each document beyond them. A placeholder
      * inside a quoted word ({@code "/file=%1"}, {@code "%1"}) stays as it is:
      * the library fills it within those quotes, and quotes of its own there
-     * would close them. Read as the library reads it: the program's name ends
-     * at the first {@code .exe} (else {@code .EXE}) that a quote, a blank or
-     * the end follows; a placeholder is {@code %} and digits.
+     * would close them. The library reads the template and writes that form
+     * ({@link LayerNatives#nativeShapeTemplate}), so the program's end and the
+     * placeholders are found as the launch finds them.
      */
-    static String quotedTemplate(String template, int documents) {
-        int pos = programEnd(template, ".exe");
-        if (pos < 0) pos = programEnd(template, ".EXE");
-        if (pos < 0) return template; // the library refuses it with errTemplateNoExe
-        while (pos < template.length() && template.charAt(pos) == '"') ++pos;
-        StringBuilder out = new StringBuilder(template.substring(0, pos));
-        int placeholders = 0;
-        boolean quoted = false;
-        while (pos < template.length()) {
-            char c = template.charAt(pos);
-            if (c == '%' && pos + 1 < template.length() && isDigit(template.charAt(pos + 1))) {
-                int p = pos + 1;
-                while (p < template.length() && isDigit(template.charAt(p))) ++p;
-                if (quoted) out.append(template, pos, p);
-                else out.append('"').append(template, pos, p).append('"');
-                ++placeholders;
-                pos = p;
-                continue;
-            }
-            if (c == '"') quoted = !quoted;
-            out.append(c);
-            ++pos;
-        }
-        for (int n = placeholders + 1; n <= documents; ++n) out.append(" \"%").append(n).append('"');
-        return out.toString();
-    }
-
-    /** Just past the first {@code suffix} that a quote, a blank or the end follows; -1 when none. */
-    private static int programEnd(String template, String suffix) {
-        for (int at = template.indexOf(suffix); at >= 0; at = template.indexOf(suffix, at + 1)) {
-            int end = at + suffix.length();
-            if (end == template.length()) return end;
-            char next = template.charAt(end);
-            if (next == '"' || next == ' ' || next == '\t') return end;
-        }
-        return -1;
-    }
-
-    private static boolean isDigit(char c) {
-        return c >= '0' && c <= '9';
+    private String shapedTemplate() throws TrovaskException {
+        String given = template != null ? template : "\"program.exe\"";
+        if (given.indexOf('\0') >= 0)
+            throw refused("template", given, reason(LayerNatives.RULE_UNUSABLE_TEXT, false));
+        String[] shaped = new String[1];
+        int code = given.length() > LIMIT ? ResultCodes.ERR_BAD_ARGUMENT
+            : LayerNatives.nativeShapeTemplate(given, documents.size(), shaped);
+        if (code == ResultCodes.ERR_BAD_ARGUMENT)
+            throw refused("template", given, "is longer than " + LIMIT + " characters");
+        Failures.check(code, OPERATION, "template", given);
+        return shaped[0];
     }
 
     /**

@@ -34,6 +34,19 @@ final class LayerNatives {
      */
     static native int nativeExplainLaunch(String appPath, String template, int argCount, String[] args, int[] refusal);
 
+    /**
+     * The layer's form of a template for that many documents, into {@code shaped[0]}: each
+     * placeholder outside quotes as {@code "%n"}, one inside a quoted word as it is, then
+     * {@code "%n"} for each document beyond the placeholders; a template naming no program as it
+     * is. Read as the library reads a template: the program's name ends at the first {@code .exe}
+     * (else {@code .EXE}) that a quote, a blank or the end follows; a placeholder is {@code %} and
+     * digits.
+     *
+     * @return 0, errBadArgument (a null template, a negative count, an empty {@code shaped}, a
+     *         template or a form longer than 511 characters, U+0000 in the template)
+     */
+    static native int nativeShapeTemplate(String template, int documents, String[] shaped);
+
     /** info[0..4]: the Win32 attributes, the size in bytes, then the creation, last-access and last-write times. */
     static final int INFO_LENGTH = 5;
 
