@@ -154,6 +154,9 @@ ResultCode iNativeFindAppsByName(const wchar_t* fileName, int32_t, int32_t, Wide
 ResultCode iNativeFindAppsByExtension(const wchar_t* extension, const wchar_t* directory, int32_t, int32_t,
                                       WideStringList** result)
 {
+    // The extension ends the temporary file's name: a separator, a drive's
+    // colon or a wildcard in it would name a file elsewhere, or several.
+    if (std::wstring_view(extension).find_first_of(L"\\/:*?<>\"") != std::wstring_view::npos) return errBadArgument;
     if (!delayedDllsLoaded(kShell32 | kUser32)) return errOperationFailed;
     UniqueMalloc<wchar_t> retExe;
     if (ResultCode rc = startLookup(result, retExe, diagFindAppsByExtensionMalloc)) return rc;

@@ -11,7 +11,9 @@ struct WideStringList;
 // them, so a program or document outside the code page is found exactly.
 // Each hands back a list of 0 or 1 program paths (512-unit entries) through
 // `result`, null only when the list itself cannot be allocated. maxApps and
-// reserved are handed on from Java and not read.
+// reserved are handed on from Java and not read. An extension holding '\',
+// '/', ':' or a wildcard ('*', '?', '<', '>', '"') is errBadArgument, and no
+// file is made.
 [[nodiscard]] ResultCode iNativeFindAppsByName(const wchar_t* fileName, int32_t maxApps, int32_t reserved,
                                                WideStringList** result);
 [[nodiscard]] ResultCode iNativeFindAppsByExtension(const wchar_t* extension, const wchar_t* directory, int32_t maxApps,

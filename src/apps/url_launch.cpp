@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string_view>
 
 #include "apps/find_apps.h"
+#include "apps/process_start.h"
 #include "core/ascii.h"
 #include "core/bounded_copy.h"
 #include "core/codepage.h"
@@ -109,10 +111,13 @@ const char* wineVersion()
 // drops the URL from an expanded command longer than its buffer of 1,024
 // units, reporting success both times (tools/repro/shell_class_url.cpp).
 // Such a URL is not handed to the shell.
+// Process creation tries the name as it stands as well as with ".exe", so
+// both are looked for.
 bool shellPassesUrl(const wchar_t* url, std::wstring_view scheme)
 {
     wchar_t found[MAX_PATH];
-    if (SearchPathW(nullptr, url, L".exe", MAX_PATH, found, nullptr) != 0) return false;
+    for (const wchar_t* extension : {L".exe", static_cast<const wchar_t*>(nullptr)})
+        if (SearchPathW(nullptr, url, extension, MAX_PATH, found, nullptr) != 0) return false;
     if (!wineVersion()) return true;
     constexpr size_t kWineCommandRoom = 1024 - 1;
     wchar_t key[kPathBufferSize];
@@ -135,16 +140,12 @@ void widenAscii(const char* text, wchar_t* wide, size_t units)
 }
 
 // Runs a command line as WinExec does (which has no W form): shown normally,
-// inheriting nothing, and given up to 30 seconds to be ready for input.
+// with the standard handles every program the library starts gets, and
+// given up to 30 seconds to be ready for input.
 bool runCommand(wchar_t* commandLine)
 {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started = {};
-    if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-        return false;
+    if (!startProcess({commandLine, SW_SHOWNORMAL}, &started)) return false;
     UniqueHandle process(started.hProcess), thread(started.hThread);
     WaitForInputIdle(process.get(), 30000);
     return true;
@@ -262,9 +263,12 @@ ResultCode launchURLThroughShell(const char* url, const wchar_t*, int32_t showMo
     widenAscii(url, wideScheme, urlScheme(url).size() + 1);
     std::wstring_view scheme(wideScheme);
     // A URL the shell would not pass on counts as refused for lack of
-    // resources (0), as does a scheme with no class.
+    // resources (0), as does a scheme whose class is no URL protocol: any
+    // other class (exefile, whose command is "%1" %*) would run a program
+    // named like the URL.
     INT_PTR res = 0;
-    if (!scheme.empty() && shellPassesUrl(wideUrl, scheme)) {
+    if (!scheme.empty() && hasNamedValue(HKEY_CLASSES_ROOT, wideScheme, L"URL Protocol") &&
+        shellPassesUrl(wideUrl, scheme)) {
         SHELLEXECUTEINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI;

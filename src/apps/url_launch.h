@@ -30,10 +30,11 @@
 ResultCode launchURLOverDDE(const char* url, const wchar_t* tempDir, int32_t showMode);
 // ShellExecuteExW of the URL with its scheme's class (SEE_MASK_CLASSNAME):
 // the scheme's own open command, never a file named like the URL. A scheme
-// without a class fails.
+// whose class lacks the "URL Protocol" value (or that has no class) fails,
+// as does a URL that names a program, with ".exe" or as it stands.
 ResultCode launchURLThroughShell(const char* url, const wchar_t* tempDir, int32_t showMode);
 // The open command registered for ".htm", with the URL as its argument,
-// run with CreateProcessW.
+// started as every program the library starts (apps/process_start).
 ResultCode launchURLWithRegisteredCommand(const char* url, const wchar_t* tempDir, int32_t showMode);
 
 // One "WWW_OpenURL" request to one DDE service.

@@ -27,7 +27,9 @@ int32_t nativeLaunchApp(Abi& abi, String<Abi> appPath, String<Abi> reserved1, St
     if (ResultCode rc = abi.copyIn(appPath, path, kPathBufferSize)) return rc;
     if (ResultCode rc = abi.copyIn(reserved1, unused1, kPathBufferSize)) return rc;
     if (ResultCode rc = abi.copyIn(reserved2, unused2, kPathBufferSize)) return rc;
-    if (ResultCode rc = abi.copyIn(commandTemplate, templateText, kPathBufferSize)) return rc;
+    // A template is never cut: its end may be a switch (--safe-mode cut to
+    // --s), and a cut one would run another command.
+    if (ResultCode rc = abi.copyInUncut(commandTemplate, templateText, kPathBufferSize)) return rc;
 
     // Only the arguments that placeholders use are taken in, so what one
     // launch takes is bounded by what its command line can hold, whatever

@@ -1,8 +1,12 @@
 #pragma once
 // The bodies of the typed layer's own natives (src/layer_natives.inc;
-// workers: files/file_record, apps/app_process, display/icon_images). Only
+// workers: files/file_record, apps/app_process, apps/launch,
+// display/icon_images). Only
 // the JNI build instantiates them. Their strings reach the system in UTF-16.
+#include <algorithm>
+
 #include "apps/app_process.h"
+#include "apps/launch.h"
 #include "binding/app_control.h"
 #include "binding/layer_files.h"
 #include "binding/shapes.h"
@@ -34,6 +38,72 @@ int32_t nativeReadFileInfo(Abi& abi, String<Abi> path, Longs<Abi> info)
         abi.storeLongs(info, 0, kFileInfoLength, values);
         return errNone;
     });
+}
+
+constexpr int32_t kRefusalLength = 3;  // the launch's code, what it refuses, the rule
+
+// What nativeLaunchApp would make of the same program, template and
+// arguments (the layer's typed launch passes reserved strings of its own),
+// without starting anything: refusal[0] the code it would give for its
+// command line, refusal[1] what it refuses (kRefusedProgram,
+// kRefusedTemplate or the argument's index), refusal[2] the LaunchRule.
+template <class Abi>
+int32_t nativeExplainLaunch(Abi& abi, String<Abi> appPath, String<Abi> commandTemplate, int32_t argCount,
+                            Strings<Abi> args, Ints<Abi> refusal)
+{
+    if (!appPath) return errBadArgument;
+    if (!commandTemplate) return errBadArgument;
+    if (argCount < 0) return errBadArgument;
+    if (argCount > 0 && !abi.hasLength(args, argCount)) return errBadArgument;
+    if (!abi.hasLength(refusal, kRefusalLength)) return errBadArgument;
+
+    LaunchRefusal why;
+    ResultCode code = errBadArgument;
+    wchar_t path[kPathBufferSize], templateText[kPathBufferSize];
+    // The launch refuses text it cannot take (U+0000) before anything else.
+    auto unusable = [&](int32_t argument, ResultCode rc) {
+        if (rc == errBadArgument) why = {argument, LaunchRule::unusableText};
+        return rc;
+    };
+    if (ResultCode rc = unusable(kRefusedProgram, abi.copyIn(appPath, path, kPathBufferSize))) {
+        if (rc != errBadArgument) return rc;
+    } else if (ResultCode rc = unusable(kRefusedTemplate, abi.copyIn(commandTemplate, templateText, kPathBufferSize))) {
+        if (rc != errBadArgument) return rc;
+    } else if (abi.copyInUncut(commandTemplate, templateText, kPathBufferSize) != errNone) {
+        why = {kRefusedTemplate, LaunchRule::templateTooLong};
+    } else {
+        uint32_t used = std::min(static_cast<uint32_t>(argCount), templatePlaceholderCount(templateText));
+        UniqueWideStringList list;
+        uint32_t failed = 0;
+        auto fetch = [&](uint32_t i, wchar_t* buffer, size_t units) {
+            failed = i;
+            return abi.copyInElement(args, i, buffer, units);
+        };
+        if (ResultCode rc = newArgumentList(used, fetch, list.put())) {
+            if (rc != errBadArgument) return rc;
+            why = {static_cast<int32_t>(failed), LaunchRule::unusableText};
+        } else {
+            code = iNativeExplainLaunch(path, templateText, list.get(), &why);
+        }
+    }
+    const int32_t values[kRefusalLength] = {code, why.argument, static_cast<int32_t>(why.rule)};
+    abi.storeInts(refusal, 0, kRefusalLength, values);
+    return errNone;
+}
+
+// The typed layer's form of a template for that many documents
+// (layerTemplate), into shaped[0].
+template <class Abi>
+int32_t nativeShapeTemplate(Abi& abi, String<Abi> commandTemplate, int32_t documents, Strings<Abi> shaped)
+{
+    if (!commandTemplate) return errBadArgument;
+    if (documents < 0) return errBadArgument;
+    if (!abi.hasLength(shaped, 1)) return errBadArgument;
+
+    wchar_t text[kPathBufferSize], out[kPathBufferSize];
+    if (ResultCode rc = abi.copyInUncut(commandTemplate, text, kPathBufferSize)) return rc;
+    if (ResultCode rc = layerTemplate(text, static_cast<uint32_t>(documents), out)) return rc;
+    return abi.storeString(shaped, 0, out);
 }
 
 template <class Abi>

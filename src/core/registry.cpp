@@ -25,6 +25,13 @@ LONG readDefaultValue(HKEY root, const wchar_t* subkey, wchar_t* value, Unreadab
     return error;
 }
 
+bool hasNamedValue(HKEY root, const wchar_t* subkey, const wchar_t* name)
+{
+    UniqueKey key;
+    if (RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return false;
+    return RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
 bool joinKeyPath(wchar_t* path, std::initializer_list<std::wstring_view> parts)
 {
     size_t length = 0;

@@ -19,6 +19,9 @@ enum class UnreadableDefault {
 // step that failed.
 LONG readDefaultValue(HKEY root, const wchar_t* subkey, wchar_t* value, UnreadableDefault unreadable);
 
+// Whether root\subkey exists and holds a value of that name, of any type.
+bool hasNamedValue(HKEY root, const wchar_t* subkey, const wchar_t* name);
+
 // The parts joined into a key path of at most 511 units in path (512
 // units). False, with "" in path, when they do not fit: registry key names
 // are far shorter, so such a path names no key.

@@ -5,7 +5,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "core/delay_load.h"
 #include "core/unique.h"
@@ -28,8 +29,17 @@ int imageListOf(int32_t side)
     }
 }
 
+// Pixels of at most 256 x 256: an allocation that may fail gives null, and
+// the worker errNoMemory, never an exception.
+using Pixels = std::unique_ptr<uint32_t[]>;
+
+Pixels newPixels(int32_t width, int32_t height)
+{
+    return Pixels(new (std::nothrow) uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]());
+}
+
 // A bitmap's pixels as a 32-bit top-down DIB of width x height, alpha kept.
-bool readBits(HDC dc, HBITMAP bitmap, int32_t width, int32_t height, std::vector<uint32_t>& out)
+bool readBits(HDC dc, HBITMAP bitmap, int32_t width, int32_t height, uint32_t* out)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -38,14 +48,13 @@ bool readBits(HDC dc, HBITMAP bitmap, int32_t width, int32_t height, std::vector
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    out.assign(static_cast<size_t>(width) * height, 0);
-    return GetDIBits(dc, bitmap, 0, height, out.data(), &info, DIB_RGB_COLORS) == height;
+    return GetDIBits(dc, bitmap, 0, height, out, &info, DIB_RGB_COLORS) == height;
 }
 
 // The icon's own pixels, width x height: its alpha channel, or for an icon
 // without one (every alpha 0) opaque colour where the mask is black and
 // transparency where it is white.
-ResultCode iconPixels(HICON icon, std::vector<uint32_t>& bits, int32_t* width, int32_t* height)
+ResultCode iconPixels(HICON icon, Pixels& bits, int32_t* width, int32_t* height)
 {
     ICONINFO parts;
     if (!GetIconInfo(icon, &parts)) return errGetIcon;
@@ -57,13 +66,16 @@ ResultCode iconPixels(HICON icon, std::vector<uint32_t>& bits, int32_t* width, i
     *width = header.bmWidth;
     *height = header.bmHeight;
     if (*width <= 0 || *height <= 0 || *width > 256 || *height > 256) return errGetIcon;
+    const size_t count = static_cast<size_t>(*width) * static_cast<size_t>(*height);
+    bits = newPixels(*width, *height);
+    if (!bits) return errNoMemory;
     UniqueWindowDC screen(GetDC(nullptr));
-    if (!screen || !readBits(screen.get(), colour.get(), *width, *height, bits)) return errCreateBitmap;
-    if (std::any_of(bits.begin(), bits.end(), [](uint32_t p) { return (p >> 24) != 0; })) return errNone;
-    std::vector<uint32_t> maskBits;
-    if (!mask || !readBits(screen.get(), mask.get(), *width, *height, maskBits)) return errCreateBitmap;
-    for (size_t i = 0; i < bits.size(); ++i)
-        bits[i] = (bits[i] & 0xFFFFFFu) | ((maskBits[i] & 0xFFFFFFu) ? 0u : 0xFF000000u);
+    if (!screen || !readBits(screen.get(), colour.get(), *width, *height, bits.get())) return errCreateBitmap;
+    if (std::any_of(bits.get(), bits.get() + count, [](uint32_t p) { return (p >> 24) != 0; })) return errNone;
+    Pixels maskBits = newPixels(*width, *height);
+    if (!maskBits) return errNoMemory;
+    if (!mask || !readBits(screen.get(), mask.get(), *width, *height, maskBits.get())) return errCreateBitmap;
+    for (size_t i = 0; i < count; ++i) bits[i] = (bits[i] & 0xFFFFFFu) | ((maskBits[i] & 0xFFFFFFu) ? 0u : 0xFF000000u);
     return errNone;
 }
 
@@ -94,7 +106,7 @@ ResultCode iNativeGetIconImage(int32_t kind, const wchar_t* path, int32_t side, 
         [&] { return ImageList_GetIcon(reinterpret_cast<HIMAGELIST>(images.get()), info.iIcon, ILD_TRANSPARENT); }));
     if (!icon) return errGetIcon;
 
-    std::vector<uint32_t> bits;
+    Pixels bits;
     int32_t width = 0, height = 0;
     if (ResultCode rc = iconPixels(icon.get(), bits, &width, &height)) return rc;
     // The lists hold their own size; any other is brought to it, nearest pixel.

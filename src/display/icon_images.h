@@ -16,5 +16,6 @@ bool isIconImageSide(int32_t side);
 // or directory, or a file type by name alone, into side x side pixels
 // (ARGB, not premultiplied, top row first); pixels is written only on
 // success. errNoIcon when the shell has none, errGetIcon when the image list
-// gives no icon, errCreateBitmap when its bits cannot be read.
+// gives no icon, errCreateBitmap when its bits cannot be read, errNoMemory
+// when there is no memory to hold them.
 [[nodiscard]] ResultCode iNativeGetIconImage(int32_t kind, const wchar_t* path, int32_t side, int32_t* pixels);

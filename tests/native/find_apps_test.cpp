@@ -280,6 +280,30 @@ TEST_P(FindAppsTest, ArgumentChecksComeFirstAndWriteNothing)
     }
 }
 
+// The extension ends the temporary file's name: one that is a path, a
+// stream or a pattern would make, look up and delete a file elsewhere.
+TEST_P(FindAppsTest, AnExtensionThatIsAPathIsRefusedAndMakesNothing)
+{
+    ScratchDir dir;
+    const std::string inner = dir.file("a");
+    ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((inner + "\\b").c_str(), nullptr));
+    // Where "..\\..\\escaped.txt" leads from the temporary file's name.
+    const std::string planted = inner + "\\kept.txt";
+    ASSERT_TRUE(CloseHandle(CreateFileA(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    for (const char* ext : {"\\..\\..\\escaped.txt", "\\..\\..\\kept.txt", "/../../escaped.txt", ".txt\\",
+                            ".txt:stream", "C:.txt", ".t*t", ".t?t", ".t<t", ".t>t", ".t\"t"}) {
+        Result r = byExtension(ext, inner + "\\b\\");
+        EXPECT_CODE(errBadArgument, r.rc) << ext;
+        EXPECT_TRUE(untouched(r)) << ext;
+        EXPECT_EQ(std::vector<std::string>{"a"}, listing(dir.path())) << ext;
+        std::vector<std::string> names = listing(inner);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ((std::vector<std::string>{"b", "kept.txt"}), names) << ext;
+        EXPECT_TRUE(listing(inner + "\\b").empty()) << ext;
+    }
+}
+
 TEST_P(FindAppsTest, VmThatCannotMakeOrReadStrings)
 {
     TROVASK_JNI_ONLY();

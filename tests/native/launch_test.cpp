@@ -19,6 +19,7 @@
 #include "support/names.h"
 #include "support/process_state.h"
 #include "support/refusals.h"
+#include "support/std_handles.h"
 #include "support/text.h"
 
 using host::Ref;
@@ -436,6 +437,75 @@ TEST_P(LaunchTest, RefusedCommandLinesStartNothing)
     EXPECT_EQ(std::vector<std::string>{fits}, got->args);
 }
 
+// A template is taken whole or refused: cut, its last switch would change
+// ("--safe-mode" cut to "--s") and another command would run.
+TEST_P(LaunchTest, ATemplateLongerThanTheNativesTakeIsRefusedNotCut)
+{
+    GuiRecordFile record;
+    const std::string exe = "\"" + guiAppPath() + "\"";
+    auto templateOf = [&](size_t length) {
+        const std::string tail = " --safe-mode";
+        return exe + " " + std::string(length - exe.size() - 1 - tail.size(), 'p') + tail;
+    };
+    for (size_t length : {519u, 512u}) {
+        host::IntArray appData = vm().intArray(5);
+        ASSERT_EQ(length, templateOf(length).size());
+        EXPECT_CODE(errBadArgument, launchApp(vm(), guiAppPath(), templateOf(length), {}, appData)) << length;
+        EXPECT_TRUE(untouched(appData)) << length;
+    }
+    EXPECT_TRUE(childProcesses().empty());
+    EXPECT_FALSE(record.read());
+
+    host::IntArray appData = vm().intArray(5);
+    const std::string exactly = templateOf(511);
+    ASSERT_CODE(0, launchApp(vm(), guiAppPath(), exactly, {}, appData));
+    LaunchedApp app(vm().ints(appData));
+    std::optional<GuiRecord> got = record.wait();
+    ASSERT_TRUE(got);
+    ASSERT_EQ(2u, got->args.size());
+    EXPECT_EQ("--safe-mode", got->args[1]);
+}
+
+// cmd.exe named as the program reads its command line as it reads a batch
+// program's: each argument reaches it as given, or nothing starts, whatever
+// case or extension names it.
+TEST_P(LaunchTest, CmdExeNamedAsTheProgramGetsTheBatchRules)
+{
+    ScratchDir dir;
+    MarkerProgram marker(dir.file("marker.exe"));
+    ASSERT_FALSE(marker.path().empty());
+    char system[MAX_PATH];
+    ASSERT_NE(0u, GetSystemDirectoryA(system, MAX_PATH));
+    const std::string folder = system;
+    for (const char* name : {"cmd.exe", "CMD.EXE", "Cmd", "cmd.exe.", "cmd.Exe "}) {
+        const std::string program = folder + "\\" + name;
+        SCOPED_TRACE(program);
+        const struct {
+            const char* commandTemplate;
+            std::string arg;
+        } refused[] = {
+            {"cmd.exe /c type %1", "x&" + marker.path()},
+            {"cmd.exe /c type %1", "x|" + marker.path()},
+            {"cmd.exe /c type %1", "x y"},
+            {"cmd.exe /c type \"%1\"", "%PATH%&" + marker.path()},
+            {"cmd.exe /c type \"%1\"", "x!y"},
+        };
+        for (const auto& c : refused) {
+            host::IntArray appData = vm().intArray(5);
+            EXPECT_CODE(errBadArgument, launchApp(vm(), program, c.commandTemplate, {c.arg}, appData))
+                << c.commandTemplate << " " << c.arg;
+            EXPECT_TRUE(untouched(appData));
+        }
+        // What cmd.exe takes as given still starts.
+        host::IntArray appData = vm().intArray(5);
+        ASSERT_CODE(0, launchApp(vm(), program, "cmd.exe /c exit %1", {"7"}, appData));
+        LaunchedApp app(vm().ints(appData));
+        ASSERT_TRUE(app.waitForExit());
+        EXPECT_EQ(7u, app.exitCode());
+    }
+    EXPECT_EQ(std::vector<std::string>{}, marker.runs(1000));
+}
+
 // A batch program runs under cmd.exe, which reads its command line again:
 // each argument reaches the batch file as Java gave it (the batch file
 // records its first two parameters, %1 and %2, as cmd.exe hands them over),
@@ -640,26 +710,10 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
         else
             FreeConsole();
 
-        // The closed standard output: a handle value GetStdHandle answers,
-        // closed; handles are made until the next one made would take that
-        // value (the system hands out the lowest free value), and then the
-        // pipe's read end takes it.
-        UniqueHandle staleEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        ASSERT_TRUE(staleEvent);
-        const HANDLE stale = staleEvent.get();
-        SetStdHandle(STD_OUTPUT_HANDLE, stale);
-        staleEvent.reset();
-        std::vector<UniqueHandle> fillers;
-        bool freed = false;
-        while (!freed && fillers.size() < 4096) {
-            UniqueHandle h(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-            freed = h.get() == stale;
-            if (!freed) fillers.push_back(std::move(h));
-        }
-        Pipe out = makePipe();
-        fillers.clear();
-        ASSERT_EQ(stale, out.read.get()) << "the pipe did not take the closed handle's value";
-        ASSERT_EQ(out.read.get(), GetStdHandle(STD_OUTPUT_HANDLE));
+        // The closed standard output, its value taken by a new pipe's read end.
+        StalePipeOutput out;
+        ASSERT_TRUE(out.ready()) << "the pipe did not take the closed handle's value";
+        ASSERT_EQ(out.read, GetStdHandle(STD_OUTPUT_HANDLE));
         Pipe in = makePipe(), err = makePipe(), other = makePipe();
         SetStdHandle(STD_INPUT_HANDLE, in.read.get());
         SetStdHandle(STD_ERROR_HANDLE, err.write.get());
@@ -674,11 +728,11 @@ TEST_P(LaunchTest, TheProgramInheritsNoHandleOfTheHost)
             std::optional<GuiRecord> got = record.wait();
             ASSERT_TRUE(got);
             EXPECT_EQ(console ? "console,console,console" : "none,none,none", got->standardHandles);
-            out.read.reset();
+            out.closeRead();
             in.read.reset();
             err.write.reset();
             other.write.reset();
-            EXPECT_TRUE(broken(out.write.get())) << "the program holds the pipe behind the closed standard output";
+            EXPECT_TRUE(out.nobodyReads()) << "the program holds the pipe behind the closed standard output";
             EXPECT_TRUE(broken(in.write.get()));
             EXPECT_TRUE(ended(err.read.get()));
             EXPECT_TRUE(ended(other.read.get()));

@@ -54,6 +54,19 @@ class TextTest : public BuildTest {
 protected:
     std::wstring dirW() { return wide(dir.path()); }
 
+    // An empty file whose path is exactly 510 units, under directories of
+    // the scratch directory; "" when it cannot be made.
+    std::wstring fileOf510Units()
+    {
+        std::wstring folder = dirW();
+        while (folder.size() + 1 + 81 < 509) {
+            folder += L"\\" + std::wstring(80, L'f');
+            if (!CreateDirectoryW(folder.c_str(), nullptr)) return L"";
+        }
+        const std::wstring file = folder + L"\\" + std::wstring(510 - folder.size() - 1, L'n');
+        return file.size() == 510 && createFile(file) ? file : L"";
+    }
+
     // Files get last-write days 1, 2, 3... in table order, so that a date
     // read by name tells which file the name opened.
     void createTable()
@@ -208,7 +221,14 @@ TEST_P(TextTest, TextTheCodePageCannotCarryReachesTheSystemAsItself)
         DeleteFileW(link.c_str());
 
         // The launch carries it in UTF-16, whether the template or an
-        // argument holds it: the program gets the text as given.
+        // argument holds it: the program gets the text as given. But an
+        // argument holding a character that the line's ANSI form (best fit)
+        // reads as a double quote would end its quotes for a program that
+        // reads that form: it is refused, and nothing starts.
+        char fitted[4];
+        const bool readsAsQuote =
+            WideCharToMultiByte(CP_ACP, 0, c.c_str(), 1, fitted, sizeof fitted, nullptr, nullptr) == 1 &&
+            fitted[0] == '"';
         const std::wstring recorderTemplate = L"\"arg_recorder.exe\" \"%1\" \"%2\"";
         for (const auto& [tmpl, word] : {std::pair{recorderTemplate, L"x" + c + L" y"},
                                          std::pair{recorderTemplate + L" " + c, std::wstring(L"w")}}) {
@@ -218,6 +238,10 @@ TEST_P(TextTest, TextTheCodePageCannotCarryReachesTheSystemAsItself)
             vm().setStringAt(args, 1, javaText(vm(), word));
             int32_t rc = host::natives::nativeLaunchApp(vm(), vm().string(recorderPath()), vm().string(""),
                                                         vm().string(""), javaText(vm(), tmpl), appData, 2, args);
+            if (readsAsQuote && word.find(c) != std::wstring::npos) {
+                EXPECT_CODE(errBadArgument, rc);
+                continue;
+            }
             ASSERT_CODE(errNone, rc);
             LaunchedApp app(vm().ints(appData));
             std::optional<RecordedRun> run = awaitRecord(record);
@@ -392,27 +416,41 @@ TEST_P(TextTest, AnUnpairedSurrogateCrossesWhole)
     EXPECT_EQ(0x2, vm().intAt(attributes, 0));
 }
 
-// A string of 600 units whose unit 511 is the first half of a pair: the cut
-// takes 510 units, never half a character.
+// A string of 600 units, and one of exactly 512, whose unit 511 is the
+// first half of a pair: the cut takes 510 units, never half a character.
 TEST_P(TextTest, ACutNeverFallsWithinAPair)
 {
     if (!jni()) GTEST_SKIP() << "the Microsoft VM cuts its strings itself";
-    std::wstring folder = dirW();
-    while (folder.size() + 1 + 81 < 509) {
-        folder += L"\\" + std::wstring(80, L'f');
-        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring file = fileOf510Units();
+    ASSERT_FALSE(file.empty());
+    const std::wstring name = file.substr(file.rfind(L'\\') + 1);
+    for (size_t length : {600u, 512u}) {
+        std::wstring pattern = file;
+        while (pattern.size() < length) pattern += L"\U0001F600";
+        ASSERT_EQ(length, pattern.size());
+        ASSERT_TRUE(IS_HIGH_SURROGATE(pattern[510]));
+        EXPECT_EQ(std::vector<std::wstring>{name}, walk(pattern)) << length;
+        host::IntArray attributes = vm().intArray(1);
+        EXPECT_CODE(0, host::natives::nativeGetFileAttributes(vm(), javaText(vm(), pattern), attributes)) << length;
     }
-    // The name ends at unit 510; unit 511 starts a pair.
-    const std::wstring name(510 - folder.size() - 1, L'n');
-    const std::wstring file = folder + L"\\" + name;
-    ASSERT_EQ(510u, file.size());
-    ASSERT_TRUE(createFile(file));
-    std::wstring pattern = file;
-    while (pattern.size() < 600) pattern += L"\U0001F600";
-    ASSERT_TRUE(IS_HIGH_SURROGATE(pattern[510]));
-    EXPECT_EQ(std::vector<std::wstring>{name}, walk(pattern));
+}
+
+// A U+0000 is looked for in every unit the cut keeps, the last one too: at
+// unit 510 it would end the path at an existing file.
+TEST_P(TextTest, AU0000AsTheLastKeptUnitIsRefused)
+{
+    if (!jni()) GTEST_SKIP() << "the Microsoft VM's strings end at their first zero byte";
+    const std::wstring file = fileOf510Units();
+    ASSERT_FALSE(file.empty());
     host::IntArray attributes = vm().intArray(1);
-    EXPECT_CODE(0, host::natives::nativeGetFileAttributes(vm(), javaText(vm(), pattern), attributes));
+    ASSERT_CODE(0, host::natives::nativeGetFileAttributes(vm(), javaText(vm(), file), attributes));
+    for (const std::wstring& tail : {std::wstring(1, L'\0'), std::wstring(L"\0x", 2), std::wstring(L"\0xyz", 4)}) {
+        attributes = vm().intArray(1);
+        EXPECT_CODE(errBadArgument,
+                    host::natives::nativeGetFileAttributes(vm(), javaText(vm(), file + tail), attributes))
+            << tail.size();
+        EXPECT_EQ(host::kUnset, vm().intAt(attributes, 0));
+    }
 }
 
 // A version resource whose strings no single code page holds, read from a

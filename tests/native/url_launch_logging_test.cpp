@@ -6,14 +6,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/diagnostics.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "debug_viewer.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
 #include "support/process_state.h"
+#include "support/gui_fixture.h"
+#include "support/std_handles.h"
 
 using host::Ref;
 
@@ -192,8 +196,7 @@ TEST_P(UrlLaunchLogging, ServiceOrderFollowsTheHtmHandlersPath)
 TEST_P(UrlLaunchLogging, WithoutBrowserTheShellOpensTheUrlInTheChosenShowMode)
 {
     const std::string scheme = uniqueName("trvkscheme");
-    keys.set(scheme, "URL:trovask test");
-    keys.set(scheme + "\\shell\\open\\command", recorderCommand(record, "\"%1\""));
+    keys.urlScheme(scheme, recorderCommand(record, "\"%1\""));
     const std::string url = scheme + ":/the page?x=1";
     const struct {
         int32_t showMode;
@@ -308,8 +311,7 @@ TEST_P(UrlLaunchLogging, AProgramNamedLikeTheUrlNeverRuns)
 {
     const std::string scheme = uniqueName("trvkscheme");
     const std::string schemeRecord = dir.file("scheme-record.txt");
-    keys.set(scheme, "URL:trovask test");
-    keys.set(scheme + "\\shell\\open\\command", recorderCommand(schemeRecord, "\"%1\""));
+    keys.urlScheme(scheme, recorderCommand(schemeRecord, "\"%1\""));
     // "http" as well, whose class is the system's own.
     for (const std::string& s : {scheme, std::string("http")}) {
         MarkerProgram marker(dir.file(s + ":update.exe"));
@@ -338,15 +340,126 @@ TEST_P(UrlLaunchLogging, AProgramNamedLikeTheUrlNeverRuns)
     EXPECT_EQ((std::vector<std::string>{recorderPath(), schemeRecord, url}), run->arguments);
 }
 
+// The shell gets only a scheme whose class is a URL protocol: any other
+// class of HKEY_CLASSES_ROOT (exefile's command is "%1" %*) would run a
+// program named like the URL, one with ".exe" or one named exactly so. The
+// ".htm" command, a browser, opens such a URL instead.
+TEST_P(UrlLaunchLogging, OnlyAUrlProtocolReachesTheShellAndNoProgramNamedLikeTheUrlRuns)
+{
+    const std::string plain = uniqueName("trvkplain"), registered = uniqueName("trvkscheme");
+    const std::string schemeRecord = dir.file("scheme-record.txt");
+    // A class with an open command, but no URL protocol.
+    keys.set(plain + "\\shell\\open\\command", recorderCommand(schemeRecord, "\"%1\""));
+    keys.urlScheme(registered, recorderCommand(schemeRecord, "\"%1\""));
+    struct Case {
+        std::string url, program;  // the program in the working directory, named like the URL
+    };
+    const Case cases[] = {
+        {"exefile:evil", "exefile:evil"},
+        {"exefile:evil", "exefile:evil.exe"},
+        {plain + ":evil", plain + ":evil"},
+        {plain + ":page", ""},
+        {registered + ":update", registered + ":update"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + " with " + c.program);
+        std::optional<MarkerProgram> marker;
+        if (!c.program.empty()) {
+            marker.emplace(dir.file(c.program));
+            ASSERT_FALSE(marker->path().empty());
+        }
+        char previous[MAX_PATH];
+        ASSERT_NE(0u, GetCurrentDirectoryA(MAX_PATH, previous));
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(c.url));
+        SetCurrentDirectoryA(previous);
+        std::optional<RecordedRun> run = awaitRecord(record);
+        ASSERT_TRUE(run);
+        EXPECT_EQ((std::vector<std::string>{recorderPath(), record, c.url}), run->arguments);
+        std::vector<std::string> own = lines(viewer, diagUrlCommandResult);
+        expectDdeThenShell(own, diagDdeConnect, false);
+        if (marker) {
+            EXPECT_EQ(std::vector<std::string>{}, marker->runs(1000));
+            DeleteFileA(marker->path().c_str());
+        }
+    }
+    EXPECT_FALSE(awaitRecord(schemeRecord, 500));
+}
+
+// The program the ".htm" command starts holds no handle of the host: with
+// the standard output closed and its value taken by a new pipe (as after
+// System.out.close()), it must not hold that pipe's end.
+TEST_P(UrlLaunchLogging, TheRegistryCommandsProgramInheritsNoStandardHandleOfTheHost)
+{
+    GuiRecordFile gui;
+    useHandler(guiAppPath(), "\"%1\"");
+    const std::string url = uniqueName("trvknoscheme") + ":page";
+    StalePipeOutput pipe;
+    ASSERT_TRUE(pipe.ready());
+    int32_t code = launch(url);
+    pipe.restore();
+    ASSERT_CODE(0, code);
+    std::optional<GuiRecord> got = gui.wait();
+    ASSERT_TRUE(got);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(got->window, &processId);
+    UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    ASSERT_TRUE(process);
+    EXPECT_NE("pipe", got->standardHandles.substr(got->standardHandles.find(',') + 1, 4));
+    pipe.closeRead();
+    EXPECT_TRUE(pipe.nobodyReads()) << "the program holds the pipe behind the closed standard output";
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(process.get(), 0)) << "still running";
+    TerminateProcess(process.get(), 1);
+    WaitForSingleObject(process.get(), 5000);
+}
+
+// The shell route hands the scheme's class over (SEE_MASK_CLASSNAME): its
+// own command gets the URL as it is. As a bare name, the shell would expand
+// what reads as an environment variable in the encoded URL (%25NAME%25), and
+// take a URL whose scheme names a file in the working directory for a path.
+TEST_P(UrlLaunchLogging, TheShellRouteOpensTheUrlByItsSchemesClass)
+{
+    const std::string scheme = uniqueName("trvkscheme");
+    const std::string schemeRecord = dir.file("scheme-record.txt");
+    keys.urlScheme(scheme, recorderCommand(schemeRecord, "\"%1\""));
+    const std::string variable = "25" + uniqueName("TRVKLEAK");
+    SetEnvironmentVariableA(variable.c_str(), "leaked");
+    // A file named like the scheme in the working directory.
+    const std::string named = dir.file(scheme);
+    ASSERT_TRUE(CloseHandle(CreateFileA(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    const std::string value = variable.substr(2);
+    const struct {
+        std::string url, encoded;
+    } cases[] = {
+        {scheme + ":/%" + value + "%", scheme + ":/%25" + value + "%25"},
+        {scheme + ":page", scheme + ":page"},
+    };
+    char previous[MAX_PATH];
+    ASSERT_NE(0u, GetCurrentDirectoryA(MAX_PATH, previous));
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+    for (const auto& c : cases) {
+        host::DebugViewer viewer;
+        EXPECT_CODE(0, launch(c.url)) << c.url;
+        std::optional<RecordedRun> run = awaitRecord(schemeRecord);
+        ASSERT_TRUE(run) << c.url;
+        EXPECT_EQ((std::vector<std::string>{recorderPath(), schemeRecord, c.encoded}), run->arguments)
+            << run->commandLine;
+        expectDdeThenShell(lines(viewer, diagUrlShellResult), diagDdeConnect, true);
+    }
+    SetCurrentDirectoryA(previous);
+    SetEnvironmentVariableA(variable.c_str(), nullptr);
+    EXPECT_FALSE(awaitRecord(record, 500)) << "the .htm command ran";
+}
+
 // Every strategy receives the URL in URI form: a quote cannot end its
 // argument, a %NAME% is not expanded, a trailing backslash does not escape
 // the closing quote; a URL already in that form arrives byte for byte.
 TEST_P(UrlLaunchLogging, EveryStrategyGetsTheUrlInUriForm)
 {
     const std::string registered = uniqueName("trvkscheme");
-    keys.set(registered, "URL:trovask test");
     const std::string schemeRecord = dir.file("scheme-record.txt");
-    keys.set(registered + "\\shell\\open\\command", recorderCommand(schemeRecord, "\"%1\""));
+    keys.urlScheme(registered, recorderCommand(schemeRecord, "\"%1\""));
     const std::string unregistered = uniqueName("trvknoscheme");
     const ScopedEnvironment secret("TROVASK_URL_SECRET", "leaked");
     const struct {

@@ -71,6 +71,16 @@ struct Jni {
         }
         return errNone;
     }
+    // As copyIn, for a string that must not be cut: one longer than
+    // units - 1 gives errBadArgument, with "" in buffer.
+    ResultCode copyInUncut(jstring string, wchar_t* buffer, size_t units)
+    {
+        if (exhausted) return errNoMemory;
+        if (units == 0) return errBadArgument;
+        buffer[0] = L'\0';
+        if (static_cast<size_t>(env->GetStringLength(string)) >= units) return errBadArgument;
+        return copyIn(string, buffer, units);
+    }
     // The whole string in a block of its own, terminated: the layer's
     // natives take what the system takes (a path of 32,767 units), not the
     // 511 units AppUtilsMSVM's natives keep. Nothing is cut: a string longer

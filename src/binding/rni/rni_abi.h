@@ -51,6 +51,19 @@ struct Rni {
         ansiToWide(text, buffer, units);
         return errNone;
     }
+    // As copyIn, for a string that must not be cut: one whose code-page text
+    // is longer than units - 1 bytes (units at most kPathBufferSize) gives
+    // errBadArgument, with "" in buffer.
+    ResultCode copyInUncut(RniString* string, wchar_t* buffer, size_t units) const
+    {
+        char text[kPathBufferSize + 1];
+        buffer[0] = L'\0';
+        if (units == 0 || units > kPathBufferSize) return errBadArgument;
+        copyIn(string, text, units + 1);
+        if (std::strlen(text) >= units) return errBadArgument;
+        ansiToWide(text, buffer, units);
+        return errNone;
+    }
     template <typename Char>
     ResultCode copyInElement(RniStringArray* array, uint32_t index, Char* buffer, size_t size) const
     {

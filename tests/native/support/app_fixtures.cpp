@@ -35,6 +35,13 @@ void ClassesKeys::association(const std::string& ext, const std::string& fileCla
     set(fileClass + "\\shell\\open\\command", command);
 }
 
+void ClassesKeys::urlScheme(const std::string& scheme, const std::string& command)
+{
+    set(scheme, "URL:trovask test");
+    RegSetKeyValueA(HKEY_CLASSES_ROOT, scheme.c_str(), "URL Protocol", REG_SZ, "", 1);
+    set(scheme + "\\shell\\open\\command", command);
+}
+
 namespace {
 // The value under which an overriding class keeps the class it replaced, so
 // that a later test can undo the override of a test that crashed.

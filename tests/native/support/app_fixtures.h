@@ -28,6 +28,9 @@ struct ClassesKeys {
     void set(const std::string& path, const std::string& value);
     // An extension with its own class whose "open" command is `command`.
     void association(const std::string& ext, const std::string& fileClass, const std::string& command);
+    // A URL scheme: its class, marked as a URL protocol (the "URL Protocol"
+    // value), whose "open" command is `command`.
+    void urlScheme(const std::string& scheme, const std::string& command);
 
 private:
     std::vector<std::string> roots_;

@@ -116,10 +116,12 @@ package COM.vardlow.trovask;
  *     alone. A volume that keeps no owners is never used. The directory is
  *     made for the user alone and checked once made; later runs find the
  *     file there and write nothing (a read-only temporary directory will
- *     do). Where another user holds that name, a fresh private directory
- *     beside it is used instead. A directory or file of the user's own that
- *     the loader did not make (writable by others, a link, other content) is
- *     refused and left as it is. The file is then loaded with
+ *     do). Where anything but the library's own directory holds that name
+ *     (another user's entry; a file, a hard link or a link of the user's
+ *     own; a directory others may change), it is left as it is and a fresh
+ *     private directory beside it is used instead. A file in that directory
+ *     that the loader did not write (writable by others, a link, other
+ *     content) is refused and left as it is. The file is then loaded with
  *     {@code System.load}: the file compared is the file loaded, as no other
  *     user can change its directory.</li>
  * </ol>
@@ -689,14 +691,31 @@ public final class AppUtilsMSVM {
      * all return {@link ResultCodes#ERR_BAD_ARGUMENT} and start nothing. Only the
      * arguments that placeholders use are read at all (so a launch takes no
      * more memory than its command line can hold, whatever {@code argCount}
-     * is); unused ones may be anything, null included. The template itself is
-     * cut to its first 511 UTF-16 units (RNI: bytes of the code page, at a
-     * character's end) before it is read, and each argument the same way (an
-     * argument that long makes the command line too long as soon as it is
-     * used).
+     * is); unused ones may be anything, null included. A template longer than
+     * 511 UTF-16 units (RNI: bytes of the code page) is refused, since a cut
+     * one would be another command; each argument is cut to 511 (an argument
+     * that long makes the command line too long as soon as it is used).
+     *
+     * <p><b>The ANSI line.</b> A program that reads its command line in the
+     * ANSI code page ({@code GetCommandLineA}, {@code WinMain}'s
+     * {@code lpCmdLine}) gets the system's best-fit conversion of it, where a
+     * look-alike becomes a quote, a blank or a backslash (U+FF02, U+3000,
+     * U+FF3C; U+00A5 under 932). The line must split the same in that form
+     * too: an argument holding what reads there as a double quote is
+     * refused, one holding what reads as a blank is quoted, and one whose
+     * ANSI form would escape the template's quote or otherwise move a word
+     * boundary is refused with {@link ResultCodes#ERR_BAD_ARGUMENT}.
+     *
+     * <p><b>Wildcards.</b> A program built with the C runtime's wildcard
+     * expansion replaces an argument holding {@code *} or {@code ?} by the
+     * names it matches, quoted or not. No file name holds those characters,
+     * so a document path never does; other text with them reaches such a
+     * program as many words, or none.
      *
      * <p><b>Batch programs</b> ({@code .bat}, {@code .cmd}, in any case) run
-     * under {@code cmd.exe}, which reads the command line again. Each argument
+     * under {@code cmd.exe}, which reads the command line again; so does
+     * {@code cmd.exe} named as the program ({@code cmd} or {@code cmd.exe},
+     * in any case), which gets the same rules. Each argument
      * reaches the batch file as one parameter of exactly its text, or the
      * launch is refused with {@link ResultCodes#ERR_BAD_ARGUMENT} and nothing
      * starts: refused anywhere are {@code %} and {@code !} (expanded even
@@ -796,7 +815,9 @@ public final class AppUtilsMSVM {
      *         runs out of memory for a string or an array);
      *         {@link ResultCodes#ERR_BAD_ARGUMENT} for a {@code maxApps} below 1, a null string,
      *         a null or empty {@code appCount}, or an {@code apps} that is null or shorter than
-     *         {@code maxApps} (checked in this order)
+     *         {@code maxApps} (checked in this order), and for an {@code extension} holding
+     *         {@code \}, {@code /}, {@code :} or a wildcard ({@code * ? < > "}), which would
+     *         make the temporary file elsewhere or name several (no file is made)
      */
     public static native int nativeFindAppsByExtension(String extension, String tempDir, int maxApps, int reserved, int[] appCount, String[] apps);
 
@@ -919,11 +940,14 @@ public final class AppUtilsMSVM {
      * when the ".htm" program's path names it; the request waits up to 60
      * seconds for the browser's answer); through the shell, with the URL's
      * scheme as the class ({@code ShellExecuteExW}, {@code SEE_MASK_CLASSNAME}:
-     * the scheme's own open command, never a program named like the URL; a
-     * scheme without a class goes on to the next way); and by running the
-     * ".htm" open command of the registry with the URL in place of its
-     * placeholder ({@code CreateProcessW}, as {@code WinExec} runs a
-     * command). The first two use up to 2047 characters of the encoded URL,
+     * the scheme's own open command, never a program named like the URL,
+     * with ".exe" or as it stands; a scheme whose class is no URL protocol
+     * (has no {@code URL Protocol} value, as {@code exefile}, whose command
+     * runs the file itself) or that has no class goes on to the next way);
+     * and by running the ".htm" open command of the registry with the URL in
+     * place of its placeholder ({@code CreateProcessW}, as {@code WinExec}
+     * runs a command, with the standard handles {@link #nativeLaunchApp}
+     * gives a program). The first two use up to 2047 characters of the encoded URL,
      * the last up to 511.
      *
      * <p><b>URI form:</b> before any way is tried, every character a URI may

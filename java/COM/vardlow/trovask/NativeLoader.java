@@ -400,10 +400,13 @@ final class NativeLoader {
     /**
      * Puts the DLL of a build into its private directory, once: a later call
      * finds the same file and writes nothing. Where that name is taken by
-     * another user (a squatter in a shared temporary directory), a fresh
-     * private directory is made beside it instead. A file or directory of
-     * the current user that this code did not make (access for others, a
-     * link, other content) is refused and left as it is.
+     * anything but the library's own directory (another user's entry, a
+     * squatter in a shared temporary directory; a file, a hard link to one
+     * or a link of the current user's; a directory others may change), a
+     * fresh private directory is made beside it instead, and the entry is
+     * left as it is. A file in the library's own directory that this code
+     * did not write (access for others, a link, other content) is refused
+     * and left as it is.
      *
      * @return the DLL file, holding exactly {@code image}
      * @throws IOException when the directory or the file is not the loader's own
@@ -446,7 +449,7 @@ final class NativeLoader {
      * directory is examined afterwards: the user's own, no link, and no one
      * else may change it.
      *
-     * @return false when what holds that name belongs to another user
+     * @return false when what holds that name is not the library's own directory
      */
     private static boolean makePrivateDirectory(Path dir) throws IOException {
         boolean made = false;
@@ -456,10 +459,11 @@ final class NativeLoader {
         } catch (FileAlreadyExistsException existing) {
             // Examined below.
         }
-        if (!isCurrentUsers(dir)) return false;
-        if (!Files.isDirectory(dir, NO_FOLLOW))
-            throw new IOException(dir + " exists but is not a directory of the library's own");
+        // Anything else at that name (a file, a hard link to one, a link, a
+        // directory that others may change) is left as it is.
+        if (!isCurrentUsers(dir) || !Files.isDirectory(dir, NO_FOLLOW)) return false;
         if (made) restrict(dir);
+        else if (whyOthersCanChange(dir) != null) return false;
         checkPrivate(dir, made);
         return true;
     }
@@ -516,11 +520,7 @@ final class NativeLoader {
      * into it before its access list was set).
      */
     private static void checkPrivate(Path dir, boolean made) throws IOException {
-        // Its owner was found to be this user by the caller.
-        Set<UserPrincipal> trusted = trustedPrincipals(dir);
-        trusted.add(Files.getOwner(dir, NO_FOLLOW));
-        String why = isPosix(dir) ? whyOthersCanChangePosix(dir, trusted, false)
-            : whyOthersCanChangeAcl(dir, trusted, false);
+        String why = whyOthersCanChange(dir);
         if (why != null) throw new IOException(why);
         if (made) {
             DirectoryStream<Path> entries = Files.newDirectoryStream(dir);
@@ -530,6 +530,14 @@ final class NativeLoader {
                 entries.close();
             }
         }
+    }
+
+    /** Why another user may change a directory of this user's; null when none may. */
+    private static String whyOthersCanChange(Path dir) throws IOException {
+        // Its owner was found to be this user by the caller.
+        Set<UserPrincipal> trusted = trustedPrincipals(dir);
+        trusted.add(Files.getOwner(dir, NO_FOLLOW));
+        return isPosix(dir) ? whyOthersCanChangePosix(dir, trusted, false) : whyOthersCanChangeAcl(dir, trusted, false);
     }
 
     private static boolean isPosix(Path path) {

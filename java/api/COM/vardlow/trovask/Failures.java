@@ -28,8 +28,8 @@ final class Failures {
     /**
      * The exception of a failure code. The layer refuses nulls and lengths itself and passes
      * every array and int the natives want, so an errBadArgument of a native is a string it
-     * cannot take (a character its code page cannot carry): with one string that is the one;
-     * with several, each is asked alone which one it was.
+     * cannot take (under JNI, the layer's only VM, one holding U+0000): with one string that
+     * is the one; with several, the first that holds it.
      */
     static TrovaskException failure(int code, String operation, String... arguments) {
         String sentence = sentence(operation, arguments);
@@ -45,10 +45,9 @@ final class Failures {
                                     arguments[refused]);
     }
 
-    /** Whether the library takes the text as a string (its code page can carry it). */
+    /** Whether the library takes the text as a string: under JNI every text but one holding U+0000. */
     private static boolean carried(String text) {
-        // This native converts its string and reads nothing: errBadArgument is the conversion's.
-        return AppUtilsMSVM.nativeGetFileAttributesMask(text, new int[1]) != ResultCodes.ERR_BAD_ARGUMENT;
+        return text.indexOf('\0') < 0;
     }
 
     private static String sentence(String operation, String... arguments) {

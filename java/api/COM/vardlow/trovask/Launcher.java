@@ -32,10 +32,13 @@ import java.util.Objects;
  * {@link ResultCodes#ERR_BAD_ARGUMENT} that names the argument: a document
  * holding a double quote (it would end its quoting); a command line longer
  * than 511 characters (it is never cut); a template or program longer than
- * 511 characters; for a batch program ({@code .bat}, {@code .cmd}) a document
- * holding {@code %}, {@code !} or a control character, which {@code cmd.exe}
- * would read again; and a character the library cannot take. A program that
- * does not exist is a {@link java.nio.file.NoSuchFileException}.
+ * 511 characters; for a batch program ({@code .bat}, {@code .cmd}) or
+ * {@code cmd.exe} a document holding {@code %}, {@code !} or a control
+ * character, which {@code cmd.exe} would read again; a document that a
+ * program reading its command line in the ANSI code page would split
+ * otherwise; and a character the library cannot take. Which argument and
+ * which rule, the library tells. A program that does not exist is a
+ * {@link java.nio.file.NoSuchFileException}.
  */
 public final class Launcher {
     private static final String OPERATION = "launching";
@@ -159,9 +162,8 @@ public final class Launcher {
      *         {@link ResultCodes#ERR_CREATE_PROCESS} when the system cannot start the program
      */
     public App start() throws IOException {
-        String line = quotedTemplate(template != null ? template : "\"program.exe\"", documents.size());
         if (program.length() > LIMIT) throw refused("program", program, "is longer than " + LIMIT + " characters");
-        if (line.length() > LIMIT) throw refused("template", line, "is longer than " + LIMIT + " characters");
+        String line = shapedTemplate();
         String[] args = documents.toArray(new String[0]);
         int[] record = new int[5];
         int code = AppUtilsMSVM.nativeLaunchApp(program, "", "", line, record, args.length, args);
@@ -182,97 +184,39 @@ public final class Launcher {
      * such placeholder more for each document beyond them. A placeholder
      * inside a quoted word ({@code "/file=%1"}, {@code "%1"}) stays as it is:
      * the library fills it within those quotes, and quotes of its own there
-     * would close them. Read as the library reads it: the program's name ends
-     * at the first {@code .exe} (else {@code .EXE}) that a quote, a blank or
-     * the end follows; a placeholder is {@code %} and digits.
+     * would close them. The library reads the template and writes that form
+     * ({@link LayerNatives#nativeShapeTemplate}), so the program's end and the
+     * placeholders are found as the launch finds them.
      */
-    static String quotedTemplate(String template, int documents) {
-        int pos = programEnd(template, ".exe");
-        if (pos < 0) pos = programEnd(template, ".EXE");
-        if (pos < 0) return template; // the library refuses it with errTemplateNoExe
-        while (pos < template.length() && template.charAt(pos) == '"') ++pos;
-        StringBuilder out = new StringBuilder(template.substring(0, pos));
-        int placeholders = 0;
-        boolean quoted = false;
-        while (pos < template.length()) {
-            char c = template.charAt(pos);
-            if (c == '%' && pos + 1 < template.length() && isDigit(template.charAt(pos + 1))) {
-                int p = pos + 1;
-                while (p < template.length() && isDigit(template.charAt(p))) ++p;
-                if (quoted) out.append(template, pos, p);
-                else out.append('"').append(template, pos, p).append('"');
-                ++placeholders;
-                pos = p;
-                continue;
-            }
-            if (c == '"') quoted = !quoted;
-            out.append(c);
-            ++pos;
-        }
-        for (int n = placeholders + 1; n <= documents; ++n) out.append(" \"%").append(n).append('"');
-        return out.toString();
-    }
-
-    /** Just past the first {@code suffix} that a quote, a blank or the end follows; -1 when none. */
-    private static int programEnd(String template, String suffix) {
-        for (int at = template.indexOf(suffix); at >= 0; at = template.indexOf(suffix, at + 1)) {
-            int end = at + suffix.length();
-            if (end == template.length()) return end;
-            char next = template.charAt(end);
-            if (next == '"' || next == ' ' || next == '\t') return end;
-        }
-        return -1;
-    }
-
-    private static boolean isDigit(char c) {
-        return c >= '0' && c <= '9';
+    private String shapedTemplate() throws TrovaskException {
+        String given = template != null ? template : "\"program.exe\"";
+        if (given.indexOf('\0') >= 0)
+            throw refused("template", given, reason(LayerNatives.RULE_UNUSABLE_TEXT, false));
+        String[] shaped = new String[1];
+        int code = given.length() > LIMIT ? ResultCodes.ERR_BAD_ARGUMENT
+            : LayerNatives.nativeShapeTemplate(given, documents.size(), shaped);
+        if (code == ResultCodes.ERR_BAD_ARGUMENT)
+            throw refused("template", given, "is longer than " + LIMIT + " characters");
+        Failures.check(code, OPERATION, "template", given);
+        return shaped[0];
     }
 
     /**
-     * Which argument the library refused. Its command line begins with the
-     * program's short path, which Java cannot know; the path as given, never
-     * shorter, stands in for it, so a length is laid at the document that
-     * carries the line past the limit with the long path.
+     * Which argument the library refused, and why, as the library itself tells
+     * ({@link LayerNatives#nativeExplainLaunch}, the same rules that refused the
+     * launch): the program, the template or a document.
      */
     private TrovaskException explainRefusal(String line) {
-        for (int i = 0; i < documents.size(); ++i)
-            if (documents.get(i).indexOf('"') >= 0)
-                return refused("documents[" + i + "]", documents.get(i), "holds a double quote");
-        if (program.isEmpty() || program.indexOf('"') >= 0)
-            return refused("program", program, program.isEmpty() ? "is empty" : "holds a double quote");
-        // cmd.exe reads a batch program's line again; every placeholder here is in quotes.
-        if (isBatch(program)) {
-            if (!batchTakes(program)) return refused("program", program, "holds a character cmd.exe would read again");
-            for (int i = 0; i < documents.size(); ++i)
-                if (!batchTakes(documents.get(i)))
-                    return refused("documents[" + i + "]", documents.get(i),
-                                   "holds %, ! or a control character, which cmd.exe would read again");
+        String[] args = documents.toArray(new String[0]);
+        int[] why = new int[LayerNatives.REFUSAL_LENGTH];
+        int code = LayerNatives.nativeExplainLaunch(program, line, args.length, args, why);
+        if (code == ResultCodes.OK && why[0] != ResultCodes.OK) {
+            String reason = reason(why[2], why[1] >= 0);
+            if (why[1] == LayerNatives.REFUSED_PROGRAM) return refused("program", program, reason);
+            if (why[1] == LayerNatives.REFUSED_TEMPLATE) return refused("template", line, reason);
+            if (why[1] < documents.size())
+                return refused("documents[" + why[1] + "]", documents.get(why[1]), reason);
         }
-
-        int pos = programEnd(line, ".exe");
-        if (pos < 0) pos = programEnd(line, ".EXE");
-        while (pos < line.length() && line.charAt(pos) == '"') ++pos;
-        int length = program.indexOf(' ') >= 0 ? quoted(program) : program.length();
-        int next = 0;
-        while (pos < line.length()) {
-            if (line.startsWith("\"%", pos) && pos + 2 < line.length() && isDigit(line.charAt(pos + 2))) {
-                int end = pos + 2;
-                while (end < line.length() && isDigit(line.charAt(end))) ++end; // then its closing quote
-                if (next < documents.size()) {
-                    length += quoted(documents.get(next));
-                    if (length > LIMIT)
-                        return refused("documents[" + next + "]", documents.get(next),
-                                       "makes the command line longer than " + LIMIT + " characters");
-                    ++next;
-                }
-                pos = end + 1;
-                continue;
-            }
-            ++length;
-            ++pos;
-        }
-        if (length > LIMIT)
-            return refused("template", line, "makes the command line longer than " + LIMIT + " characters");
         List<String> all = new ArrayList<>(Arrays.asList("program", program));
         if (template != null) all.addAll(Arrays.asList("template", template));
         for (int i = 0; i < documents.size(); ++i) {
@@ -282,25 +226,22 @@ public final class Launcher {
         return Failures.failure(ResultCodes.ERR_BAD_ARGUMENT, OPERATION, all.toArray(new String[0]));
     }
 
-    private static boolean isBatch(String program) {
-        String lower = program.toLowerCase(java.util.Locale.ROOT);
-        return lower.endsWith(".bat") || lower.endsWith(".cmd");
-    }
-
-    /** Whether cmd.exe takes the text as it is inside quotes. */
-    private static boolean batchTakes(String text) {
-        for (int i = 0; i < text.length(); ++i) {
-            char c = text.charAt(i);
-            if (c < 0x20 || c == '%' || c == '!' || c == '"') return false;
+    /** Why the library refused a launch, by its rule. */
+    private static String reason(int rule, boolean document) {
+        switch (rule) {
+        case LayerNatives.RULE_DOUBLE_QUOTE: return "holds a double quote";
+        case LayerNatives.RULE_EMPTY_PROGRAM: return "is empty";
+        case LayerNatives.RULE_NO_PROGRAM: return "names no .exe program";
+        case LayerNatives.RULE_GLUED_TO_PROGRAM: return "has text glued to the program's name";
+        case LayerNatives.RULE_READ_AGAIN_BY_CMD:
+            return document ? "holds %, ! or a control character, which cmd.exe would read again"
+                            : "holds a character cmd.exe would read again";
+        case LayerNatives.RULE_TOO_LONG: return "makes the command line longer than " + LIMIT + " characters";
+        case LayerNatives.RULE_NOT_ONE_WORD: return "cannot reach the program as one word of its text";
+        case LayerNatives.RULE_TEMPLATE_TOO_LONG: return "is longer than " + LIMIT + " characters";
+        case LayerNatives.RULE_UNUSABLE_TEXT: return "holds a character the library cannot take";
+        default: return "is refused";
         }
-        return true;
-    }
-
-    /** The length of text as one quoted word: quotes around, trailing backslashes doubled. */
-    private static int quoted(String text) {
-        int trailing = 0;
-        while (trailing < text.length() && text.charAt(text.length() - 1 - trailing) == '\\') ++trailing;
-        return text.length() + trailing + 2;
     }
 
     @Override

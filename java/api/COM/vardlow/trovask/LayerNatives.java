@@ -14,6 +14,39 @@ final class LayerNatives {
         AppUtilsMSVM.loadedLibrary();
     }
 
+    /** refusal[0..2] of nativeExplainLaunch: the launch's code, what it refuses, the rule. */
+    static final int REFUSAL_LENGTH = 3;
+    /** What a launch refuses besides a document (refusal[1]); a document is its index. */
+    static final int REFUSED_PROGRAM = -1, REFUSED_TEMPLATE = -2;
+    /** The rules of a refused launch (refusal[2]). */
+    static final int RULE_NONE = 0, RULE_DOUBLE_QUOTE = 1, RULE_EMPTY_PROGRAM = 2, RULE_NO_PROGRAM = 3,
+                     RULE_GLUED_TO_PROGRAM = 4, RULE_READ_AGAIN_BY_CMD = 5, RULE_TOO_LONG = 6,
+                     RULE_NOT_ONE_WORD = 7, RULE_TEMPLATE_TOO_LONG = 8, RULE_UNUSABLE_TEXT = 9;
+
+    /**
+     * What {@link AppUtilsMSVM#nativeLaunchApp} would make of the program, template and arguments,
+     * without starting anything: {@code refusal[0]} the code it would give for the command line (0
+     * when it would build it), {@code refusal[1]} what it refuses ({@link #REFUSED_PROGRAM},
+     * {@link #REFUSED_TEMPLATE} or a document's index), {@code refusal[2]} the rule.
+     *
+     * @return 0, errBadArgument (a null string, a negative count, args shorter than it, refusal
+     *         shorter than 3)
+     */
+    static native int nativeExplainLaunch(String appPath, String template, int argCount, String[] args, int[] refusal);
+
+    /**
+     * The layer's form of a template for that many documents, into {@code shaped[0]}: each
+     * placeholder outside quotes as {@code "%n"}, one inside a quoted word as it is, then
+     * {@code "%n"} for each document beyond the placeholders; a template naming no program as it
+     * is. Read as the library reads a template: the program's name ends at the first {@code .exe}
+     * (else {@code .EXE}) that a quote, a blank or the end follows; a placeholder is {@code %} and
+     * digits.
+     *
+     * @return 0, errBadArgument (a null template, a negative count, an empty {@code shaped}, a
+     *         template or a form longer than 511 characters, U+0000 in the template)
+     */
+    static native int nativeShapeTemplate(String template, int documents, String[] shaped);
+
     /** info[0..4]: the Win32 attributes, the size in bytes, then the creation, last-access and last-write times. */
     static final int INFO_LENGTH = 5;
 

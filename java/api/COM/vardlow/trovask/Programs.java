@@ -38,7 +38,9 @@ public final class Programs {
      * @throws TrovaskException with {@link ResultCodes#ERR_TEMP_FILE} when no file can be made in
      *         the temporary directory, or {@link ResultCodes#ERR_BAD_ARGUMENT} naming
      *         "extension" (or "java.io.tmpdir") when the layer or the library refuses it: empty
-     *         or a dot alone, longer than 511 characters with its dot, or a character the
+     *         or a dot alone, longer than 511 characters with its dot, holding {@code \\},
+     *         {@code /}, {@code :} or a wildcard ({@code * ? < > "}), which would make the file
+     *         elsewhere, or a character the
      *         library cannot take
      */
     public static Optional<String> forExtension(String extension) throws TrovaskException {
@@ -48,6 +50,9 @@ public final class Programs {
         if (dotted.length() == 1)
             throw Failures.refused(FOR, "extension", extension, "is a dot alone, which names no type");
         Failures.whole(FOR, "extension", dotted);
+        for (char c : dotted.toCharArray())
+            if ("\\/:*?<>\"".indexOf(c) >= 0)
+                throw Failures.refused(FOR, "extension", extension, "holds '" + c + "', which no extension holds");
         String temp = Failures.whole(FOR, "java.io.tmpdir", WinPaths.temporaryDirectory());
         int[] count = new int[1];
         String[] apps = new String[1];

@@ -162,31 +162,60 @@ public class ExtractionTest {
         assertTrue(Files.isDirectory(link, LinkOption.NOFOLLOW_LINKS));
     }
 
+    /**
+     * The DLL, loaded from a fresh private directory beside {@code taken}, which is left as it
+     * is; each load makes its own.
+     */
+    private void expectFreshDirectoryBeside(File taken) throws IOException {
+        File dll = NativeLoader.extract("trovaskSN", image, root);
+        File fresh = dll.getParentFile();
+        assertNotEquals(taken, fresh);
+        assertEquals(root, fresh.getParentFile());
+        assertTrue(fresh.getName(), fresh.getName().startsWith(taken.getName() + "-"));
+        if (posix())
+            assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(fresh.toPath())));
+        assertArrayEquals(image, Files.readAllBytes(dll.toPath()));
+        assertNotEquals("each load its own", fresh, NativeLoader.extract("trovaskSN", image, root).getParentFile());
+    }
+
+    // Whatever of the user's own holds the name and is not the library's own directory is left
+    // as it is, and a fresh directory is used.
     @Test
-    public void refusesADirectoryThatIsNotItsOwn() throws IOException {
+    public void anEntryThatIsNotItsOwnDirectoryIsLeftAndAFreshPrivateDirectoryUsed() throws IOException {
         File dir = NativeLoader.extractionDirectory(image, root);
         // A plain file of that name.
         assertTrue(dir.createNewFile());
-        expectRefusal();
+        expectFreshDirectoryBeside(dir);
         assertTrue(dir.isFile());
+        assertEquals(0, dir.length());
         assertTrue(dir.delete());
+
+        // A hard link to one of the user's own files.
+        File own = temp.newFile("own.txt");
+        Files.write(own.toPath(), "mine".getBytes("US-ASCII"));
+        Files.createLink(dir.toPath(), own.toPath());
+        expectFreshDirectoryBeside(dir);
+        assertArrayEquals("mine".getBytes("US-ASCII"), Files.readAllBytes(own.toPath()));
+        assertTrue(dir.isFile());
+        Files.delete(dir.toPath());
 
         // A link to a directory elsewhere.
         File target = temp.newFolder("target");
         Files.createSymbolicLink(dir.toPath(), target.toPath());
-        expectRefusal();
+        expectFreshDirectoryBeside(dir);
         assertEquals(0, target.list().length);
+        assertTrue(Files.isSymbolicLink(dir.toPath()));
         Files.delete(dir.toPath());
 
         Assume.assumeTrue(posix());
         // A directory that other users may write into.
         assertTrue(dir.mkdir());
-        Files.setPosixFilePermissions(dir.toPath(), PosixFilePermissions.fromString("rwxrwxrwx"));
-        expectRefusal();
-        assertEquals(0, dir.list().length);
-        Files.setPosixFilePermissions(dir.toPath(), PosixFilePermissions.fromString("rwx-w----"));
-        expectRefusal();
-        assertEquals(0, dir.list().length);
+        for (String access : new String[] { "rwxrwxrwx", "rwx-w----" }) {
+            Files.setPosixFilePermissions(dir.toPath(), PosixFilePermissions.fromString(access));
+            expectFreshDirectoryBeside(dir);
+            assertEquals(0, dir.list().length);
+            assertEquals(access, PosixFilePermissions.toString(Files.getPosixFilePermissions(dir.toPath())));
+        }
     }
 
     @Test
@@ -201,17 +230,9 @@ public class ExtractionTest {
             } catch (IOException notPermitted) {
                 Assume.assumeNoException("only root can give a file away", notPermitted);
             }
-            File dll = NativeLoader.extract("trovaskSN", image, root);
-            File fresh = dll.getParentFile();
-            assertNotEquals(dir, fresh);
-            assertEquals(root, fresh.getParentFile());
-            assertTrue(fresh.getName(), fresh.getName().startsWith(dir.getName() + "-"));
-            if (posix())
-                assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(fresh.toPath())));
-            assertArrayEquals(image, Files.readAllBytes(dll.toPath()));
+            expectFreshDirectoryBeside(dir);
             if (directory) assertEquals("the other user's directory is left as it is", 0, dir.list().length);
             else assertEquals(0, dir.length());
-            assertNotEquals("each load its own", fresh, NativeLoader.extract("trovaskSN", image, root).getParentFile());
             Files.delete(dir.toPath());
         }
     }

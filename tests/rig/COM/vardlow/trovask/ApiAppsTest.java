@@ -3,6 +3,7 @@ package COM.vardlow.trovask;
 import static COM.vardlow.trovask.rig.Rig.awaitLines;
 import static COM.vardlow.trovask.rig.Rig.deleteClassesKey;
 import static COM.vardlow.trovask.rig.Rig.setClassesValue;
+import static COM.vardlow.trovask.rig.Rig.setUrlScheme;
 import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
@@ -52,8 +53,7 @@ public class ApiAppsTest {
         setClassesValue(ext, fileClass);
         setClassesValue(fileClass + "\\shell\\open\\command", "\"" + recorder + "\" \"%1\"");
         setClassesValue(fileClass + "\\shell\\print\\command", "\"" + recorder + "\" %1 /p");
-        setClassesValue(scheme, "URL:trovask api test");
-        setClassesValue(scheme + "\\shell\\open\\command", "\"" + recorder + "\" \"" + win(record) + "\" \"%1\"");
+        setUrlScheme(scheme, "\"" + recorder + "\" \"" + win(record) + "\" \"%1\"");
     }
 
     @After
@@ -262,6 +262,28 @@ public class ApiAppsTest {
             fail("started a file that is no program");
         } catch (TrovaskException e) {
             assertEquals(ResultCodes.ERR_CREATE_PROCESS, e.code());
+        }
+        Thread.sleep(200);
+        assertFalse("nothing ran", Files.exists(record));
+    }
+
+    /** The refused argument is the one the library's own rules name: for cmd.exe too, and "x.bat.". */
+    @Test
+    public void refusalsNameWhatTheLibrarysRulesRefused() throws Exception {
+        String system = System.getenv("SystemRoot") + "\\system32\\";
+        Object[][] cases = {
+            {new Launcher(win(scratch.getRoot().toPath()) + "\\run.bat.").documents("fine", "50%"), "documents[1]"},
+            {new Launcher(system + "CMD").template("cmd.exe /c type %1").documents("%PATH%"), "documents[0]"},
+            {new Launcher(recorder).template("\"x.exe\".bat %1").documents("a"), "template"},
+        };
+        for (Object[] c : cases) {
+            try {
+                ((Launcher) c[0]).start();
+                fail("started " + c[0]);
+            } catch (TrovaskException e) {
+                assertEquals(e.getMessage(), ResultCodes.ERR_BAD_ARGUMENT, e.code());
+                assertEquals(e.getMessage(), Optional.of((String) c[1]), e.argument());
+            }
         }
         Thread.sleep(200);
         assertFalse("nothing ran", Files.exists(record));

@@ -197,4 +197,12 @@ public class ApiArgumentsTest {
         };
         for (int i = 0; i < cases.length; ++i) expectRefused("case " + i, (String) cases[i][0], (Call) cases[i][1]);
     }
+
+    /** An extension is the end of a file's name: one that is a path or a pattern is refused. */
+    @Test
+    public void anExtensionThatIsAPathOrAPatternIsRefusedNamingIt() throws Exception {
+        for (String extension : new String[] {"\\..\\..\\escaped.txt", "/../x.txt", ".txt:stream", "C:.txt", ".t*t",
+                                              ".t?t", "t\"t"})
+            expectRefused(extension, "extension", () -> Programs.forExtension(extension));
+    }
 }

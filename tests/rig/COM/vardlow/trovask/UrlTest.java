@@ -5,7 +5,7 @@ import static COM.vardlow.trovask.rig.Rig.assertCode;
 import static COM.vardlow.trovask.rig.Rig.assumeBound;
 import static COM.vardlow.trovask.rig.Rig.awaitLines;
 import static COM.vardlow.trovask.rig.Rig.deleteClassesKey;
-import static COM.vardlow.trovask.rig.Rig.setClassesValue;
+import static COM.vardlow.trovask.rig.Rig.setUrlScheme;
 import static COM.vardlow.trovask.rig.Rig.win;
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNotNull;
@@ -41,9 +41,7 @@ public class UrlTest {
     public void register() throws Exception {
         assumeBound("nativeLaunchURL");
         record = scratch.getRoot().toPath().resolve("record.txt");
-        setClassesValue(scheme, "URL:trovask rig test");
-        setClassesValue(scheme + "\\shell\\open\\command",
-                        "\"" + win(Rig.bin("arg_recorder.exe")) + "\" \"" + win(record) + "\" \"%1\"");
+        setUrlScheme(scheme, "\"" + win(Rig.bin("arg_recorder.exe")) + "\" \"" + win(record) + "\" \"%1\"");
     }
 
     @After

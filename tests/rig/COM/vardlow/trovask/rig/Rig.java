@@ -63,6 +63,16 @@ public final class Rig {
         reg("add", "HKCR\\" + key, "/ve", "/d", value, "/f");
     }
 
+    /**
+     * Registers a URL scheme: its class under HKEY_CLASSES_ROOT, marked as a URL protocol (the
+     * "URL Protocol" value), whose open command is {@code command}.
+     */
+    public static void setUrlScheme(String scheme, String command) throws IOException, InterruptedException {
+        setClassesValue(scheme, "URL:trovask rig test");
+        reg("add", "HKCR\\" + scheme, "/v", "URL Protocol", "/d", "", "/f");
+        setClassesValue(scheme + "\\shell\\open\\command", command);
+    }
+
     public static void deleteClassesKey(String key) throws IOException, InterruptedException {
         reg("delete", "HKCR\\" + key, "/f");
     }
