@@ -392,7 +392,7 @@ ResultCode buildCommandLine(wchar_t (&commandLine)[kPathBufferSize], const wchar
 }
 
 ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTemplate, NativeAppData* record,
-                            const WideStringList* args)
+                            const WideStringList* args, ProcessStart options)
 {
     // Both strings come bounded to kPathBufferSize units by the binding.
     const wchar_t* path = appPath;
@@ -419,7 +419,8 @@ ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTempla
     }
 
     NativeAppData launched = {};
-    if (!startProcess({commandLine}, &launched.process)) {
+    options.commandLine = commandLine;
+    if (!startProcess(options, &launched.process)) {
         DWORD error = GetLastError();
         char line[kPathBufferSize];
         wideToAnsi(commandLine, line, sizeof line);

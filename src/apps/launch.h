@@ -9,6 +9,7 @@
 #include "core/result_codes.h"
 #include "core/string_list.h"
 #include "core/unique.h"
+#include "process_start.h"
 
 // A launched program as Java keeps it, five ints: the main window as last
 // found, then the PROCESS_INFORMATION of the launch. The two handles are
@@ -40,9 +41,10 @@ ResultCode newArgumentList(uint32_t count, Fetch fetch, WideStringList** list);
 // record and looks for the main window once (usually not there yet).
 // appPath and commandTemplate come bounded to kPathBufferSize units, as the
 // binding copied them. Text is UTF-16 throughout, and the program is started with exactly that
-// command line (CreateProcessW).
+// command line (CreateProcessW); `options` gives the rest of the start (its
+// command line is the one built here).
 [[nodiscard]] ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTemplate, NativeAppData* record,
-                                          const WideStringList* args);
+                                          const WideStringList* args, ProcessStart options = {});
 
 // Builds "<head><template after the program name, placeholders filled>".
 // The program's name ends at the first ".exe" (failing that ".EXE") that a

@@ -99,16 +99,22 @@ public class ApiAppsTest {
     @Test
     public void aDocumentOpenedWithItsProgramAndAVerb() throws Exception {
         Path document = Files.write(scratch.getRoot().toPath().resolve("open me" + ext), new byte[0]);
-        App app = Programs.open(document);
+        App app = Programs.open(document).get();
         List<String> lines = awaitRecord(document);
         assertEquals(app.processId(), Integer.parseInt(lines.get(0)));
+        assertEquals(app.pid(), Long.parseLong(lines.get(0)));
         assertTrue(lines.get(2), lines.get(2).endsWith(" \"" + win(document) + "\""));
+        assertEquals(0, app.waitFor());
+        app.close();
 
+        // The verb is the document's class's, in any case, by the String form too.
         Files.write(document, new byte[0]);
-        app = Programs.open(document, "PRINT");
+        app = Programs.open(win(document), "PRINT").get();
         lines = awaitRecord(document);
         assertEquals(app.processId(), Integer.parseInt(lines.get(0)));
-        assertTrue("the print verb's command: " + lines.get(2), lines.get(2).endsWith(" \"" + win(document) + "\" /p"));
+        assertTrue("the print verb's command: " + lines.get(2), lines.get(2).endsWith(" /p"));
+        assertEquals(0, app.waitFor());
+        app.close();
 
         try {
             Programs.open(document, "edit");
