@@ -107,12 +107,13 @@ public class ApiAppsTest {
         assertEquals(0, app.waitFor());
         app.close();
 
-        // The verb is the document's class's, in any case, by the String form too.
-        Files.write(document, new byte[0]);
-        app = Programs.open(win(document), "PRINT").get();
-        lines = awaitRecord(document);
+        // The verb is the document's class's, in any case, by the String form too. Its command
+        // leaves %1 unquoted, and the shell puts the path there as it is: one without blanks.
+        Path printed = Files.write(scratch.getRoot().toPath().resolve("print" + ext), new byte[0]);
+        app = Programs.open(win(printed), "PRINT").get();
+        lines = awaitRecord(printed);
         assertEquals(app.processId(), Integer.parseInt(lines.get(0)));
-        assertTrue("the print verb's command: " + lines.get(2), lines.get(2).endsWith(" /p"));
+        assertTrue("the print verb's command: " + lines.get(2), lines.get(2).endsWith(" " + win(printed) + " /p"));
         assertEquals(0, app.waitFor());
         app.close();
 
@@ -335,8 +336,9 @@ public class ApiAppsTest {
         CompletableFuture<App> exit = app.onExit();
         app.close();
         app.close(); // once is enough; again does nothing
+        assertFalse("a closed App no longer follows its process", app.isAlive());
         try {
-            app.isAlive();
+            app.exitValue();
             fail("asked a closed process");
         } catch (IllegalStateException expected) {
             // its handle is gone
