@@ -11,6 +11,7 @@
 #include "apps/app_start.h"
 #include "apps/shell_open.h"
 #include "binding/app_control.h"
+#include "binding/launch.h"
 #include "binding/shapes.h"
 #include "display/icon_images.h"
 #include "files/file_record.h"
@@ -123,15 +124,7 @@ int32_t nativeStartApp(Abi& abi, String<Abi> program, String<Abi> commandTemplat
 
     NativeAppData record;
     if (ResultCode rc = iNativeStartApp(start, &record)) return rc;
-    int32_t ints[5];
-    appDataToInts(record, ints);
-    if (ResultCode out = writeAppData(abi, appData, ints)) {
-        // Java never received the handles, so nobody could ever end the
-        // program or close them.
-        abandonLaunch(&record);
-        return out;
-    }
-    return errNone;
+    return handOverLaunch(abi, appData, &record);
 }
 
 template <class Abi>
@@ -159,12 +152,7 @@ int32_t nativeOpenDocument(Abi& abi, String<Abi> document, String<Abi> verb, Int
     NativeAppData record;
     bool made = false;
     if (ResultCode rc = iNativeOpenDocument(path, verbText, &record, &made)) return rc;
-    int32_t ints[5];
-    appDataToInts(record, ints);
-    if (ResultCode out = writeAppData(abi, appData, ints)) {
-        if (made) abandonLaunch(&record);
-        return out;
-    }
+    if (ResultCode out = handOverLaunch(abi, appData, &record)) return out;
     const int32_t flag = made ? 1 : 0;
     abi.storeInts(opened, 0, 1, &flag);
     return errNone;

@@ -79,7 +79,8 @@ protected:
     // gets --record=<file> first).
     std::optional<GuiRecord> run(StartRequest r, host::IntArray appData, const std::string& options = "")
     {
-        const std::string record = dir_.file("record" + std::to_string(++runs_) + ".txt");
+        record_ = dir_.file("record" + std::to_string(++runs_) + ".txt");
+        const std::string& record = record_;
         r.commandTemplate += " --record=" + record + (options.empty() ? "" : " " + options);
         int32_t code = startApp(vm(), r, appData);
         EXPECT_CODE(0, code);
@@ -88,6 +89,7 @@ protected:
     }
     ScratchDir dir_;
     int runs_ = 0;
+    std::string record_;  // the file of the last run's record
 };
 
 TEST_P(AppProcessTest, TheProgramRunsInTheDirectoryAndEnvironmentGiven)
@@ -373,12 +375,10 @@ TEST_P(AppProcessTest, DestroyAsksTheWindowsToCloseAndForciblyEndsAtOnce)
     // A program with a window closes it as from its close box and ends by itself.
     {
         host::IntArray appData = vm().intArray(5);
-        const std::string record = dir_.file("closed.txt");
-        StartRequest r;
-        r.commandTemplate += " --record=" + record;
-        ASSERT_CODE(0, startApp(vm(), r, appData));
+        std::optional<GuiRecord> started = run({}, appData);
         LaunchedApp app(vm().ints(appData));
-        ASSERT_TRUE(awaitGuiRecord(record));
+        ASSERT_TRUE(started);
+        const std::string record = record_;
         int32_t asked = -1;
         ASSERT_CODE(0, destroy(appData, 0, &asked));
         EXPECT_EQ(1, asked);
@@ -395,12 +395,10 @@ TEST_P(AppProcessTest, DestroyAsksTheWindowsToCloseAndForciblyEndsAtOnce)
     for (const char* option : {"--hidden", "--no-window"}) {
         SCOPED_TRACE(option);
         host::IntArray appData = vm().intArray(5);
-        const std::string record = dir_.file(std::string("kept") + option + ".txt");
-        StartRequest r;
-        r.commandTemplate += " --record=" + record + " " + option;
-        ASSERT_CODE(0, startApp(vm(), r, appData));
+        std::optional<GuiRecord> started = run({}, appData, option);
         LaunchedApp app(vm().ints(appData));
-        ASSERT_TRUE(awaitGuiRecord(record));
+        ASSERT_TRUE(started);
+        const std::string record = record_;
         int32_t asked = -1;
         ASSERT_CODE(0, destroy(appData, 0, &asked));
         EXPECT_EQ(0, asked);
@@ -417,12 +415,9 @@ TEST_P(AppProcessTest, DestroyRefusesWhatNamesNoLaunch)
 {
     TROVASK_LAYER_ONLY();
     host::IntArray appData = vm().intArray(5);
-    const std::string record = dir_.file("r.txt");
-    StartRequest r;
-    r.commandTemplate += " --record=" + record;
-    ASSERT_CODE(0, startApp(vm(), r, appData));
+    std::optional<GuiRecord> started = run({}, appData);
     LaunchedApp app(vm().ints(appData));
-    ASSERT_TRUE(awaitGuiRecord(record));
+    ASSERT_TRUE(started);
     const int32_t* real = vm().ints(appData);
     const int32_t self = static_cast<int32_t>(reinterpret_cast<intptr_t>(GetCurrentProcess()));
     // Records that name no launch are read, and refused.
