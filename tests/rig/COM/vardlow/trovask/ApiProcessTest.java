@@ -149,6 +149,17 @@ public class ApiProcessTest {
         }
         assertEquals(out + out + err, new String(Files.readAllBytes(output)));
 
+        // Discarded: the null device takes what is written.
+        Files.delete(record);
+        try (App app = gui(record, "--no-window --write-std")
+                           .redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                           .redirectError(ProcessBuilder.Redirect.DISCARD)
+                           .start()) {
+            Map<String, String> got = awaitRecord(record);
+            assertEquals("1,1", got.get("wrote"));
+            app.destroyForcibly().waitFor();
+        }
+
         // By default: the console, opened afresh, or none; never the VM's own handles.
         Files.delete(record);
         Launcher defaults = gui(record, "--no-window");
