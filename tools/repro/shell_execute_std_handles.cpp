@@ -12,10 +12,10 @@
 //
 //   tools/wine-run build/bin/repro_shell_execute_std_handles.exe
 //
-// Measured on Wine 8.0: "default: pipe ended, child's handles
-// console,console,console" (a console of its own), "no-console: child holds
-// the pipe, child's handles console,pipe,pipe"; built as a GUI program
-// (-mwindows) the child has "none,none,none" by default. Windows documents
+// Measured on Wine 8.0, both architectures: "default: pipe ended, child's
+// handles console,console,console" (a console of its own), "no-console:
+// child holds the pipe, child's handles console,pipe,pipe"; built as a GUI
+// program (-mwindows) the child has "none,none,none" by default. Windows documents
 // the same split: without SEE_MASK_NO_CONSOLE the new process gets a console
 // of its own rather than the parent's.
 #include <windows.h>
