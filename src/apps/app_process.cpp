@@ -14,9 +14,26 @@ namespace {
 bool namesOpenLaunch(const NativeAppData& record)
 {
     HANDLE process = record.process.hProcess, thread = record.process.hThread;
-    if (!process || !thread || process == GetCurrentProcess() || thread == GetCurrentThread()) return false;
-    return record.process.dwProcessId != 0 && GetProcessId(process) == record.process.dwProcessId &&
-           record.process.dwThreadId != 0 && GetThreadId(thread) == record.process.dwThreadId;
+    if (!process || process == GetCurrentProcess() || thread == GetCurrentThread()) return false;
+    if (record.process.dwProcessId == 0 || GetProcessId(process) != record.process.dwProcessId) return false;
+    // No thread at all, or the one the record names.
+    if (!thread) return record.process.dwThreadId == 0;
+    return record.process.dwThreadId != 0 && GetThreadId(thread) == record.process.dwThreadId;
+}
+
+struct CloseRequest {
+    DWORD processId;
+    int32_t asked;
+};
+
+BOOL CALLBACK askToClose(HWND window, LPARAM request)
+{
+    auto* r = reinterpret_cast<CloseRequest*>(request);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != r->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+    if (PostMessageW(window, WM_CLOSE, 0, 0)) ++r->asked;
+    return TRUE;
 }
 
 }  // namespace
@@ -37,11 +54,27 @@ ResultCode iNativeWaitForApp(const NativeAppData* record, int32_t timeoutMillis,
     return errNone;
 }
 
+ResultCode iNativeDestroyApp(const NativeAppData* record, bool forcibly, int32_t* asked)
+{
+    *asked = 0;
+    if (!namesOpenLaunch(*record)) return errBadArgument;
+    if (WaitForSingleObject(record->process.hProcess, 0) == WAIT_OBJECT_0) return errNone;
+    if (forcibly) {
+        if (TerminateProcess(record->process.hProcess, 1)) return errNone;
+        // It may have ended meanwhile, which is what was asked.
+        return WaitForSingleObject(record->process.hProcess, 0) == WAIT_OBJECT_0 ? errNone : errOperationFailed;
+    }
+    CloseRequest request = {record->process.dwProcessId, 0};
+    EnumWindows(askToClose, reinterpret_cast<LPARAM>(&request));
+    *asked = request.asked;
+    return errNone;
+}
+
 ResultCode iNativeCloseApp(NativeAppData* record)
 {
     if (!namesOpenLaunch(*record)) return errBadArgument;
     // The record hands its two handles over, and names them no more.
     UniqueHandle process(std::exchange(record->process.hProcess, nullptr));
-    UniqueHandle thread(std::exchange(record->process.hThread, nullptr));
+    UniqueHandle thread(std::exchange(record->process.hThread, nullptr));  // none for some shell opens
     return errNone;
 }

@@ -51,7 +51,7 @@ ResultCode iNativeExplainLaunch(const wchar_t* appPath, const wchar_t* commandTe
 }
 
 ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTemplate, NativeAppData* record,
-                            const WideStringList* args)
+                            const WideStringList* args, ProcessStart options)
 {
     wchar_t shortPath[kPathBufferSize], commandLine[kPathBufferSize];
     if (ResultCode rc = launchCommandLine(appPath, commandTemplate, args, shortPath, commandLine, nullptr)) return rc;
@@ -67,7 +67,8 @@ ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTempla
     }
 
     NativeAppData launched = {};
-    if (!startProcess({commandLine}, &launched.process)) {
+    options.commandLine = commandLine;
+    if (!startProcess(options, &launched.process)) {
         DWORD error = GetLastError();
         char line[kPathBufferSize];
         wideToAnsi(commandLine, line, sizeof line);

@@ -10,6 +10,7 @@
 #include "core/result_codes.h"
 #include "core/string_list.h"
 #include "core/unique.h"
+#include "process_start.h"
 
 // A launched program as Java keeps it, five ints: the main window as last
 // found, then the PROCESS_INFORMATION of the launch. The two handles are
@@ -37,9 +38,11 @@ ResultCode newArgumentList(uint32_t count, Fetch fetch, WideStringList** list);
 // looks for the main window once (usually not there yet).
 // appPath comes bounded to kPathBufferSize units and commandTemplate whole
 // within them, as the binding copied them. Text is UTF-16 throughout, and
-// the program is started with exactly that command line (CreateProcessW).
+// the program is started with exactly that command line (CreateProcessW);
+// `options` gives the rest of the start (its command line is the one built
+// here).
 [[nodiscard]] ResultCode iNativeLaunchApp(const wchar_t* appPath, const wchar_t* commandTemplate, NativeAppData* record,
-                                          const WideStringList* args);
+                                          const WideStringList* args, ProcessStart options = {});
 
 // What a launch of appPath with template and args would refuse, without
 // starting anything: the code iNativeLaunchApp would give for its command

@@ -6,10 +6,10 @@
 
 namespace {
 
-// The standard handles a started program gets: the console's, opened
-// afresh, when this process has one, so that a console program still
-// writes to it; else none. Never this process's own standard handles: a
-// handle value that GetStdHandle still answers after the VM closed the
+// The standard handles a started program gets by default: the console's,
+// opened afresh, when this process has one, so that a console program
+// still writes to it; else none. Never this process's own standard handles:
+// a handle value that GetStdHandle still answers after the VM closed the
 // handle may by now belong to a pipe or file that the VM made inheritable
 // for something else.
 struct ChildStandardHandles {
@@ -42,15 +42,22 @@ bool startProcess(const ProcessStart& start, PROCESS_INFORMATION* started)
     // The child holds no handle of this process. bInheritHandles FALSE is
     // not enough on Wine, which copies the parent's standard handles into
     // the child all the same (tools/repro/std_handle_copy.cpp): the start
-    // names the standard handles itself, the console's opened afresh or
-    // none, and those alone are inherited, through a handle list. Without
-    // a list nothing is inherited (and a console program then has no
-    // standard handles).
+    // names the standard handles itself, the caller's or the console's
+    // opened afresh or none, and those alone are inherited, through a
+    // handle list. Without a list nothing is inherited (and a console
+    // program then has no standard handles).
     ChildStandardHandles standard = childStandardHandles();
-    HANDLE inherited[2];
+    const HANDLE input = standard.input.get();
+    const HANDLE output = start.output ? start.output : standard.output.get();
+    const HANDLE error = start.error ? start.error : standard.output.get();
+    // Each handle once: the system refuses a list that names one twice.
+    HANDLE inherited[3];
     size_t inheritedCount = 0;
-    for (const UniqueHandle* h : {&standard.input, &standard.output})
-        if (*h) inherited[inheritedCount++] = h->get();
+    for (HANDLE h : {input, output, error}) {
+        bool listed = !h;
+        for (size_t i = 0; i < inheritedCount; ++i) listed = listed || inherited[i] == h;
+        if (!listed) inherited[inheritedCount++] = h;
+    }
     alignas(8) unsigned char listMemory[256];
     SIZE_T listSize = 0;
     UniqueAttributeList attributes;
@@ -62,15 +69,22 @@ bool startProcess(const ProcessStart& start, PROCESS_INFORMATION* started)
                                                      inheritedCount * sizeof(HANDLE), nullptr, nullptr))
             attributes.reset();
     }
-    DWORD creationFlags = 0;
+    // A redirection asked for is never dropped: without the list the child
+    // would write elsewhere.
+    if (!attributes && (start.output || start.error)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    DWORD creationFlags = start.environment ? CREATE_UNICODE_ENVIRONMENT : 0;
     if (attributes) {
         startup.StartupInfo.cb = sizeof startup;
         startup.lpAttributeList = attributes.get();
-        startup.StartupInfo.hStdInput = standard.input.get();
-        startup.StartupInfo.hStdOutput = standard.output.get();
-        startup.StartupInfo.hStdError = standard.output.get();
-        creationFlags = EXTENDED_STARTUPINFO_PRESENT;
+        startup.StartupInfo.hStdInput = input;
+        startup.StartupInfo.hStdOutput = output;
+        startup.StartupInfo.hStdError = error;
+        creationFlags |= EXTENDED_STARTUPINFO_PRESENT;
     }
     return CreateProcessW(nullptr, start.commandLine, nullptr, nullptr, attributes ? TRUE : FALSE, creationFlags,
-                          nullptr, nullptr, &startup.StartupInfo, started) != FALSE;
+                          const_cast<wchar_t*>(start.environment), start.directory, &startup.StartupInfo,
+                          started) != FALSE;
 }

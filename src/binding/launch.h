@@ -8,6 +8,21 @@
 
 namespace binding {
 
+// Writes a launch's record into Java's array; when it cannot, ends the
+// program and closes its handles: Java never received them, so nobody could
+// ever end it or close them.
+template <class Abi>
+ResultCode handOverLaunch(Abi& abi, Ints<Abi> appData, NativeAppData* record)
+{
+    int32_t ints[5];
+    appDataToInts(*record, ints);
+    if (ResultCode out = writeAppData(abi, appData, ints)) {
+        abandonLaunch(record);
+        return out;
+    }
+    return errNone;
+}
+
 template <class Abi>
 int32_t nativeLaunchApp(Abi& abi, String<Abi> appPath, String<Abi> reserved1, String<Abi> reserved2,
                         String<Abi> commandTemplate, Ints<Abi> appData, int32_t argCount, Strings<Abi> args)
@@ -41,16 +56,7 @@ int32_t nativeLaunchApp(Abi& abi, String<Abi> appPath, String<Abi> reserved1, St
 
     NativeAppData record;
     if (ResultCode rc = iNativeLaunchApp(path, templateText, &record, list.get())) return rc;
-
-    int32_t ints[5];
-    appDataToInts(record, ints);
-    if (ResultCode out = writeAppData(abi, appData, ints)) {
-        // Java never received the handles, so nobody could ever end the
-        // program or close them.
-        abandonLaunch(&record);
-        return out;
-    }
-    return errNone;
+    return handOverLaunch(abi, appData, &record);
 }
 
 }  // namespace binding

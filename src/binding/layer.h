@@ -1,13 +1,18 @@
 #pragma once
 // The bodies of the typed layer's own natives (src/layer_natives.inc;
-// workers: files/file_record, apps/app_process, apps/launch,
-// display/icon_images). Only
+// workers: files/file_record, apps/app_process, apps/app_start, apps/launch,
+// apps/shell_open, display/icon_images). Only
 // the JNI build instantiates them. Their strings reach the system in UTF-16.
 #include <algorithm>
+#include <cstdint>
+#include <cwchar>
 
 #include "apps/app_process.h"
+#include "apps/app_start.h"
 #include "apps/launch.h"
+#include "apps/shell_open.h"
 #include "binding/app_control.h"
+#include "binding/launch.h"
 #include "binding/layer_files.h"
 #include "binding/shapes.h"
 #include "display/icon_images.h"
@@ -123,6 +128,101 @@ int32_t nativeCloseApp(Abi& abi, Ints<Abi> appData)
 {
     if (!abi.hasLength(appData, 5)) return errBadArgument;
     return withAppData(abi, appData, [](NativeAppData* r) { return iNativeCloseApp(r); });
+}
+
+// The text of an optional string (null: none) into buffer; *text is null
+// for none, else buffer.
+template <class Abi>
+ResultCode copyInOptional(Abi& abi, String<Abi> string, wchar_t (&buffer)[kPathBufferSize], const wchar_t** text)
+{
+    *text = nullptr;
+    if (!string) return errNone;
+    if (ResultCode rc = abi.copyIn(string, buffer, kPathBufferSize)) return rc;
+    *text = buffer;
+    return errNone;
+}
+
+// Each element of a String[] whole, as a list; a null element is refused.
+template <class Abi>
+ResultCode copyInWholeList(Abi& abi, Strings<Abi> array, UniqueWideStringList* list)
+{
+    const int64_t count = abi.length(array);
+    list->reset(newWideStringList(static_cast<uint32_t>(count)));
+    if (!*list) return errNoMemory;
+    for (int64_t i = 0; i < count; ++i) {
+        UniqueMalloc<wchar_t> text;
+        if (ResultCode rc = abi.copyInElementWhole(array, static_cast<uint32_t>(i), kSystemTextUnits, &text)) return rc;
+        if (!appendStringListEntry(list->get(), text.get(), std::wcslen(text.get()) + 1)) return errNoMemory;
+    }
+    return errNone;
+}
+
+template <class Abi>
+int32_t nativeStartApp(Abi& abi, String<Abi> program, String<Abi> commandTemplate, Strings<Abi> documents,
+                       String<Abi> directory, Strings<Abi> environment, String<Abi> output, String<Abi> error,
+                       int32_t modes, Ints<Abi> appData)
+{
+    if (!program || !commandTemplate) return errBadArgument;
+    if (!abi.hasLength(documents, 0)) return errBadArgument;
+    if (!abi.hasLength(appData, 5)) return errBadArgument;
+
+    wchar_t path[kPathBufferSize], templateText[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(program, path, kPathBufferSize)) return rc;
+    if (ResultCode rc = abi.copyIn(commandTemplate, templateText, kPathBufferSize)) return rc;
+    // Only the documents that placeholders use are taken in, as the launch does.
+    const uint32_t given = static_cast<uint32_t>(std::min<int64_t>(abi.length(documents), INT32_MAX));
+    uint32_t used = std::min(given, templatePlaceholderCount(templateText));
+    UniqueWideStringList list;
+    auto fetch = [&](uint32_t i, wchar_t* buffer, size_t units) {
+        return abi.copyInElement(documents, i, buffer, units);
+    };
+    if (ResultCode rc = newArgumentList(used, fetch, list.put())) return rc;
+
+    wchar_t directoryText[kPathBufferSize], outputText[kPathBufferSize], errorText[kPathBufferSize];
+    AppStart start = {path, templateText, list.get(), nullptr, nullptr, nullptr, nullptr, modes};
+    if (ResultCode rc = copyInOptional(abi, directory, directoryText, &start.directory)) return rc;
+    UniqueWideStringList entries;
+    if (environment) {
+        if (ResultCode rc = copyInWholeList(abi, environment, &entries)) return rc;
+        start.environment = entries.get();
+    }
+    if (ResultCode rc = copyInOptional(abi, output, outputText, &start.output)) return rc;
+    if (ResultCode rc = copyInOptional(abi, error, errorText, &start.error)) return rc;
+
+    NativeAppData record;
+    if (ResultCode rc = iNativeStartApp(start, &record)) return rc;
+    return handOverLaunch(abi, appData, &record);
+}
+
+template <class Abi>
+int32_t nativeDestroyApp(Abi& abi, Ints<Abi> appData, int32_t forcibly, Ints<Abi> asked)
+{
+    if (!abi.hasLength(appData, 5) || !abi.hasLength(asked, 1)) return errBadArgument;
+    if (forcibly != 0 && forcibly != 1) return errBadArgument;
+    int32_t count = 0;
+    ResultCode rc =
+        withAppData(abi, appData, [&](NativeAppData* r) { return iNativeDestroyApp(r, forcibly == 1, &count); });
+    if (rc == errNone) abi.storeInts(asked, 0, 1, &count);
+    return rc;
+}
+
+template <class Abi>
+int32_t nativeOpenDocument(Abi& abi, String<Abi> document, String<Abi> verb, Ints<Abi> appData, Ints<Abi> opened)
+{
+    if (!document || !verb) return errBadArgument;
+    if (!abi.hasLength(appData, 5) || !abi.hasLength(opened, 1)) return errBadArgument;
+    wchar_t path[kPathBufferSize], verbText[kPathBufferSize];
+    if (ResultCode rc = abi.copyIn(document, path, kPathBufferSize)) return rc;
+    if (ResultCode rc = abi.copyIn(verb, verbText, kPathBufferSize)) return rc;
+    if (!*path) return errBadArgument;
+
+    NativeAppData record;
+    bool made = false;
+    if (ResultCode rc = iNativeOpenDocument(path, verbText, &record, &made)) return rc;
+    if (ResultCode out = handOverLaunch(abi, appData, &record)) return out;
+    const int32_t flag = made ? 1 : 0;
+    abi.storeInts(opened, 0, 1, &flag);
+    return errNone;
 }
 
 template <class Abi>

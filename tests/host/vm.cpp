@@ -64,7 +64,7 @@ int32_t invoke(FARPROC fn, const uintptr_t* a, std::index_sequence<I...>)
 #endif
 }
 
-constexpr size_t kMaxSlots = 9;  // JNIEnv, class and up to 7 Java parameters
+constexpr size_t kMaxSlots = 11;  // JNIEnv, class and up to 9 Java parameters
 
 // A call of n slots through the entry of a table made for 0 to kMaxSlots.
 template <typename Conv, size_t... N>
@@ -318,6 +318,7 @@ int32_t Vm::call(const Native& native, const Arg* args, size_t count)
 {
     if (static_cast<int>(count) != native.arguments)
         fail(std::string(native.name) + " takes " + std::to_string(native.arguments) + " arguments");
+    if (count + 2 > kMaxSlots) fail(std::string(native.name) + ": more arguments than the host passes");
     uintptr_t slots[kMaxSlots];
     size_t n = 0;
     if (jni()) {

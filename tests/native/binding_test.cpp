@@ -85,12 +85,13 @@ TEST(ResultCodes, EveryCodeHasBit29AndNoneFallsInTheGaps)
         if (!resultCodeName(code)) continue;
         seen.insert(code);
     }
-    EXPECT_EQ(44u, seen.size());
+    EXPECT_EQ(45u, seen.size());
     EXPECT_EQ(0u, seen.count(0x2000000e));
     EXPECT_EQ(0u, seen.count(0x2000002a));
     EXPECT_EQ(1u, seen.count(0x20000001));
     EXPECT_EQ(1u, seen.count(0x2000002d));
     EXPECT_STREQ("errBadArgument", resultCodeName(0x20000009));
+    EXPECT_STREQ("errCancelled", resultCodeName(0x2000002f));
 }
 
 TEST(BoundedCopy, CutsAtSizeLessOneAndAlwaysTerminates)

@@ -78,6 +78,8 @@ Restriction restrictionOf(const std::string& native)
 {
     static const std::map<std::string, Restriction> table = {
         {host::natives::nativeLaunchURL.name, Restriction::ArgumentChecksOnly},
+        // The shell opens whatever an existing path names (a directory too).
+        {host::natives::nativeOpenDocument.name, Restriction::ArgumentChecksOnly},
         {host::natives::nativeFindNextFile.name, Restriction::HandleFirst},
         {host::natives::nativeFindClose.name, Restriction::HandleFirst},
         {host::natives::nativeVIPVerQueryValue.name, Restriction::HandleFirst},
@@ -94,7 +96,9 @@ bool writesToPath(const std::string& native, size_t parameter)
     return ((native == host::natives::nativeCreateFileAlias.name ||
              native == host::natives::nativeCreateVolumeAlias.name) &&
             parameter == 1) ||
-           (native == host::natives::nativeFindAppsByExtension.name && parameter == 1);
+           (native == host::natives::nativeFindAppsByExtension.name && parameter == 1) ||
+           // A started program's output and error files.
+           (native == host::natives::nativeStartApp.name && (parameter == 5 || parameter == 6));
 }
 
 struct Sweep {

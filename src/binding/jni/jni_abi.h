@@ -113,6 +113,19 @@ struct Jni {
         return rc;
     }
 
+    // Element `index` (below the array's length) of a String[], whole, as
+    // copyInWhole takes a string; a null element is an unusable argument.
+    ResultCode copyInElementWhole(jobjectArray array, uint32_t index, size_t maxUnits, UniqueMalloc<wchar_t>* text)
+    {
+        text->reset();
+        if (exhausted) return errNoMemory;
+        jstring element = static_cast<jstring>(env->GetObjectArrayElement(array, static_cast<jsize>(index)));
+        if (!element) return errBadArgument;
+        ResultCode rc = copyInWhole(element, maxUnits, text);
+        env->DeleteLocalRef(element);
+        return rc;
+    }
+
     // A new Java string of exactly these UTF-16 units, for storing later
     // with storeMadeString.
     ResultCode makeString(const wchar_t* text, jstring* made)

@@ -49,9 +49,9 @@ GuiRecordFile::~GuiRecordFile() { SetEnvironmentVariableA(kRecordVariable, nullp
 
 void GuiRecordFile::clear() const { DeleteFileA(path_.c_str()); }
 
-std::optional<GuiRecord> GuiRecordFile::read() const
+std::optional<GuiRecord> readGuiRecord(const std::string& path)
 {
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     GuiRecord r;
     std::string line;
@@ -73,23 +73,37 @@ std::optional<GuiRecord> GuiRecordFile::read() const
             r.ime = parseWindow(*v);
         else if (auto v = value("std"))
             r.standardHandles = *v;
+        else if (auto v = value("cwd"))
+            r.directory = *v;
+        else if (auto v = value("env"))
+            r.environment[v->substr(0, v->find('='))] = v->substr(v->find('=') + 1);
+        else if (auto v = value("unset"))
+            r.unset.push_back(*v);
+        else if (auto v = value("handle"))
+            r.handles[v->substr(0, v->find(' '))] = v->substr(v->find(' ') + 1) == "held";
+        else if (auto v = value("wrote"))
+            r.wrote = *v;
         else if (line.compare(0, 6, "ended ") == 0)
             r.ended = line.substr(6);
     }
     return r;
 }
 
-std::optional<GuiRecord> GuiRecordFile::wait(DWORD timeoutMillis) const
+std::optional<GuiRecord> awaitGuiRecord(const std::string& path, DWORD timeoutMillis)
 {
     DWORD start = GetTickCount();
     for (;;) {
         // Just after the rename the system may still hold the file briefly.
-        if (GetFileAttributesA(path_.c_str()) != INVALID_FILE_ATTRIBUTES)
-            if (std::optional<GuiRecord> r = read()) return r;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            if (std::optional<GuiRecord> r = readGuiRecord(path)) return r;
         if (GetTickCount() - start > timeoutMillis) return std::nullopt;
         Sleep(10);
     }
 }
+
+std::optional<GuiRecord> GuiRecordFile::read() const { return readGuiRecord(path_); }
+
+std::optional<GuiRecord> GuiRecordFile::wait(DWORD timeoutMillis) const { return awaitGuiRecord(path_, timeoutMillis); }
 
 int32_t launchApp(host::Vm& vm, const std::string& appPath, const std::string& commandTemplate,
                   const std::vector<std::string>& args, host::IntArray appData)

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,18 @@ struct GuiRecord {
     HWND window = nullptr;
     HWND ime = nullptr;  // the thread's default IME window
     std::string standardHandles;  // "<in>,<out>,<err>": none, console, pipe, disk, other
+    std::string directory;  // its current directory, UTF-8
+    std::map<std::string, std::string> environment;  // the variables --env asked for that were set
+    std::vector<std::string> unset;  // those that were not
+    std::map<std::string, bool> handles;  // "0xHEX" of each --handle: held
+    std::string wrote;  // "<out>,<err>" of --write-std: 1 where the write succeeded
     std::string ended;  // "WM_QUIT", "WM_CLOSE", or empty while running
 };
+
+// The record the fixture wrote into `path` (its --record=PATH); nullopt
+// while there is none. The wait gives it once whole.
+std::optional<GuiRecord> readGuiRecord(const std::string& path);
+std::optional<GuiRecord> awaitGuiRecord(const std::string& path, DWORD timeoutMillis = 10000);
 
 // Makes every program launched from this process record into a file of its
 // own scratch directory (environment variable TROVASK_GUI_RECORD) until the

@@ -7,10 +7,12 @@ import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.ReentrantLock;
 
 /**
- * A program started by a {@link Launcher}: a process, as {@link Process} is
- * one, and its main window. The process can be waited for and its exit
- * value read; the window can be brought to the front, sent back, minimized,
- * maximized, and the program asked to quit.
+ * A program started by a {@link Launcher}, or by the shell for a document
+ * ({@link Programs#open(java.nio.file.Path, String)}): a process, as {@link Process} is
+ * one, and its main window. The process can be waited for, its exit value
+ * read, and ended ({@link #destroy()}, {@link #destroyForcibly()}); the
+ * window can be brought to the front, sent back, minimized, maximized, and
+ * the program asked to quit.
  *
  * <pre>{@code
  * try (App app = new Launcher(Paths.get("C:\\Tools\\viewer.exe")).documents("my report.txt").start()) {
@@ -30,8 +32,9 @@ import java.util.concurrent.locks.ReentrantLock;
  * primary thread until {@link #close()}, which releases them and leaves the
  * program running (as dropping a {@code Process} does); an {@code App} never
  * closed keeps them for the life of the VM. Once closed, the process can no
- * longer be asked about, unless it had ended before: {@link #isAlive()},
- * {@link #exitValue()} and the waits then answer from what was seen. The
+ * longer be asked about, unless it had ended before: {@link #exitValue()}
+ * and the waits then answer from what was seen, and {@link #isAlive()}
+ * answers false (this {@code App} no longer follows the process). The
  * window calls go on working, since they need no handle. The calls of one
  * {@code App} are serialised; {@code close()} from another thread waits at
  * most for one short wait step of a thread in {@link #waitFor()}.
@@ -51,6 +54,8 @@ public final class App implements AutoCloseable {
     private boolean ended;
     private int exitValue;
     private CompletableFuture<App> onExit;
+    /** How many windows the last destroy() asked to close. */
+    private final int[] asked = new int[1];
 
     App(String program, int[] record) {
         this.program = program;
@@ -58,7 +63,8 @@ public final class App implements AutoCloseable {
     }
 
     /**
-     * The program's process id.
+     * The program's process id as an {@code int}, as 1.0.0 gave it; {@link #pid()} gives it as
+     * the JDK does.
      *
      * @return the id the system gave the process
      */
@@ -67,14 +73,80 @@ public final class App implements AutoCloseable {
     }
 
     /**
+     * The program's process id, as {@link Process#pid()}.
+     *
+     * @return the id the system gave the process, from 0 to 2<sup>32</sup> - 1
+     */
+    public long pid() {
+        return record[3] & 0xFFFFFFFFL;
+    }
+
+    /**
      * Whether the process is still running, as {@link Process#isAlive()}.
      *
-     * @return true while the process runs, whether or not it has a window
-     * @throws IllegalStateException when the {@code App} was closed while the process ran
+     * @return true while the process runs, whether or not it has a window; false once it ended,
+     *         and after {@link #close()}, which lets the process go
      * @throws TrovaskException when the library fails
      */
     public boolean isAlive() throws TrovaskException {
-        return !poll(0);
+        processLock.lock();
+        try {
+            if (closed && !ended) return false;
+            return !poll(0);
+        } finally {
+            processLock.unlock();
+        }
+    }
+
+    /**
+     * Asks the program to end as a user would, by closing its windows: each visible top-level
+     * window of the process (none that another window owns) gets {@code WM_CLOSE}, as from its
+     * close box. Whether the program then ends, asks the user first or carries on is its own
+     * affair (a program without a window is not reached at all); {@link #waitFor()} waits for
+     * its end, {@link #destroyForcibly()} ends it in any case. A process that has ended is left
+     * as it is.
+     *
+     * @return true when at least one window was asked to close, false when the process has no
+     *         visible window or has ended
+     * @throws IllegalStateException when the {@code App} was closed while the process ran
+     * @throws TrovaskException when the library fails
+     */
+    public boolean destroy() throws TrovaskException {
+        processLock.lock();
+        try {
+            if (!end(0)) return false;
+            return asked[0] > 0;
+        } finally {
+            processLock.unlock();
+        }
+    }
+
+    /**
+     * Ends the process at once, as {@link Process#destroyForcibly()} does on Windows: the
+     * system stops it with exit code 1, without asking it. Nothing the program had not saved
+     * is kept. A process that has ended is left as it is.
+     *
+     * @return this {@code App}, to wait for with {@link #waitFor()}
+     * @throws IllegalStateException when the {@code App} was closed while the process ran
+     * @throws TrovaskException when the system refuses to end it
+     */
+    public App destroyForcibly() throws TrovaskException {
+        processLock.lock();
+        try {
+            end(1);
+            return this;
+        } finally {
+            processLock.unlock();
+        }
+    }
+
+    /** Ends the process as nativeDestroyApp does; false when it had ended already. */
+    private boolean end(int forcibly) throws TrovaskException {
+        asked[0] = 0;
+        if (poll(0)) return false;
+        Failures.check(LayerNatives.nativeDestroyApp(record, forcibly, asked),
+                       OPERATION + (forcibly == 1 ? " ending" : " closing its windows"), "program", program);
+        return true;
     }
 
     /**
@@ -177,7 +249,7 @@ public final class App implements AutoCloseable {
                 } catch (Throwable t) {
                     future.completeExceptionally(t);
                 }
-            }, "trovask App " + processId());
+            }, "trovask App " + pid());
             waiter.setDaemon(true);
             waiter.start();
             return future;
@@ -318,6 +390,6 @@ public final class App implements AutoCloseable {
 
     @Override
     public String toString() {
-        return "App[" + program + ", process " + processId() + "]";
+        return "App[" + program + ", process " + pid() + "]";
     }
 }

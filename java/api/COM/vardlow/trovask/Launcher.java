@@ -1,12 +1,15 @@
 package COM.vardlow.trovask;
 
+import java.io.File;
 import java.io.IOException;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import java.util.Map;
 import java.util.Objects;
+import java.util.TreeMap;
 
 /**
  * Starts a program with documents, in the manner of {@link ProcessBuilder}:
@@ -38,7 +41,33 @@ import java.util.Objects;
  * program reading its command line in the ANSI code page would split
  * otherwise; and a character the library cannot take. Which argument and
  * which rule, the library tells. A program that does not exist is a
- * {@link java.nio.file.NoSuchFileException}.
+ * {@link java.nio.file.NoSuchFileException}; one that is a directory is
+ * refused before anything starts, with {@link ResultCodes#ERR_NOT_EXECUTABLE}.
+ *
+ * <p>As a {@link ProcessBuilder}, a launcher also sets the program's working
+ * {@link #directory(Path) directory}, its {@link #environment() environment},
+ * and where its standard output and error go
+ * ({@link #redirectOutput(ProcessBuilder.Redirect)},
+ * {@link #redirectError(ProcessBuilder.Redirect)},
+ * {@link #redirectErrorStream(boolean)}): a file written afresh
+ * ({@link ProcessBuilder.Redirect#to(File)}) or appended to
+ * ({@link ProcessBuilder.Redirect#appendTo(File)}). Unlike a
+ * {@code ProcessBuilder}, the default ({@link ProcessBuilder.Redirect#INHERIT})
+ * is no pipe: the program's standard input, output and error are the VM's
+ * console, opened afresh, when the VM has one, and none otherwise; never the
+ * VM's own standard handles, and the program inherits no other handle of the
+ * VM, whatever the VM made inheritable.
+ *
+ * <pre>{@code
+ * Launcher tool = new Launcher("C:\\Tools\\convert.exe").documents("in.txt")
+ *         .directory(Paths.get("C:\\Work"))
+ *         .redirectOutput(ProcessBuilder.Redirect.appendTo(new File("C:\\Work\\convert.log")))
+ *         .redirectErrorStream(true);
+ * tool.environment().put("CONVERT_MODE", "fast");
+ * try (App app = tool.start()) {
+ *     System.out.println("exit value " + app.waitFor());
+ * }
+ * }</pre>
  */
 public final class Launcher {
     private static final String OPERATION = "launching";
@@ -47,6 +76,12 @@ public final class Launcher {
     private String program;
     private String template;
     private List<String> documents = Collections.emptyList();
+    private String directory;
+    private Map<String, String> environment;
+    private ProcessBuilder.Redirect output = ProcessBuilder.Redirect.INHERIT, error = ProcessBuilder.Redirect.INHERIT;
+    private boolean errorToOutput;
+    /** The longest environment entry ("NAME=value") the system takes. */
+    private static final int ENVIRONMENT_LIMIT = 32767;
 
     /**
      * A launcher of a program.
@@ -153,25 +188,243 @@ public final class Launcher {
     }
 
     /**
-     * Starts the program, shown normally, in the VM's environment and current directory.
+     * Sets the program's working directory, as {@link ProcessBuilder#directory(File)}.
+     *
+     * @param directory the directory, or null for the VM's current directory
+     * @return this launcher
+     */
+    public Launcher directory(Path directory) {
+        this.directory = directory == null ? null : WinPaths.of(directory);
+        return this;
+    }
+
+    /**
+     * Sets the program's working directory.
+     *
+     * @param directory the directory, as a Win32 path, or null for the VM's current directory
+     * @return this launcher
+     */
+    public Launcher directory(String directory) {
+        this.directory = directory;
+        return this;
+    }
+
+    /**
+     * The program's working directory.
+     *
+     * @return the directory as set, or null for the VM's current directory
+     */
+    public String directory() {
+        return directory;
+    }
+
+    /**
+     * The program's environment, as {@link ProcessBuilder#environment()}: on the first call a
+     * copy of the VM's ({@link System#getenv()}), which the caller edits; the program gets
+     * exactly what the map then holds, as UTF-16 text, whatever the code page. Names compare
+     * without regard to case, as Windows' do. As the JDK does, {@code SystemRoot} is added from
+     * the VM's environment when the map lacks it, since many programs cannot start without it.
+     * While this method was never called, the program gets the VM's environment as it is.
+     *
+     * <p>Refused when the program starts, naming {@code environment[NAME]}: an empty name, a
+     * name holding {@code =} after its first character or U+0000, a value holding U+0000, an
+     * entry ({@code NAME=value}) longer than 32,767 characters.
+     *
+     * @return the map, the same on every call
+     */
+    public Map<String, String> environment() {
+        if (environment == null) {
+            environment = new TreeMap<>(String.CASE_INSENSITIVE_ORDER);
+            environment.putAll(System.getenv());
+        }
+        return environment;
+    }
+
+    /**
+     * Sets where the program's standard output goes, as
+     * {@link ProcessBuilder#redirectOutput(ProcessBuilder.Redirect)}: a file written afresh
+     * ({@link ProcessBuilder.Redirect#to(File)}, also {@code Redirect.DISCARD}), a file appended
+     * to ({@link ProcessBuilder.Redirect#appendTo(File)}), or {@link ProcessBuilder.Redirect#INHERIT},
+     * the default: the VM's console, opened afresh, or none.
+     *
+     * @param destination where it goes
+     * @return this launcher
+     * @throws NullPointerException with the message "destination" for null
+     * @throws IllegalArgumentException for {@link ProcessBuilder.Redirect#PIPE}, which the layer
+     *         does not give, or a redirect to read from
+     */
+    public Launcher redirectOutput(ProcessBuilder.Redirect destination) {
+        output = writable(destination, "redirectOutput");
+        return this;
+    }
+
+    /**
+     * Sets where the program's standard error goes, as {@link #redirectOutput}.
+     *
+     * @param destination where it goes
+     * @return this launcher
+     * @throws NullPointerException with the message "destination" for null
+     * @throws IllegalArgumentException as {@link #redirectOutput}
+     */
+    public Launcher redirectError(ProcessBuilder.Redirect destination) {
+        error = writable(destination, "redirectError");
+        return this;
+    }
+
+    /**
+     * Sends the standard error where the standard output goes, one handle for both, as
+     * {@link ProcessBuilder#redirectErrorStream(boolean)}; {@link #redirectError} is then
+     * ignored.
+     *
+     * @param redirect true for one stream
+     * @return this launcher
+     */
+    public Launcher redirectErrorStream(boolean redirect) {
+        errorToOutput = redirect;
+        return this;
+    }
+
+    /**
+     * Where the standard output goes.
+     *
+     * @return the redirect as set, {@link ProcessBuilder.Redirect#INHERIT} by default
+     */
+    public ProcessBuilder.Redirect redirectOutput() {
+        return output;
+    }
+
+    /**
+     * Where the standard error goes.
+     *
+     * @return the redirect as set, {@link ProcessBuilder.Redirect#INHERIT} by default
+     */
+    public ProcessBuilder.Redirect redirectError() {
+        return error;
+    }
+
+    /**
+     * Whether the standard error goes where the output goes.
+     *
+     * @return as set, false by default
+     */
+    public boolean redirectErrorStream() {
+        return errorToOutput;
+    }
+
+    private static ProcessBuilder.Redirect writable(ProcessBuilder.Redirect destination, String method) {
+        Objects.requireNonNull(destination, "destination");
+        switch (destination.type()) {
+        case INHERIT:
+        case WRITE:
+        case APPEND:
+            return destination;
+        case PIPE:
+            throw new IllegalArgumentException(method + ": the layer gives the program no pipe: " + destination);
+        default:
+            throw new IllegalArgumentException(method + ": a redirect to read from: " + destination);
+        }
+    }
+
+    /**
+     * Starts the program, shown normally, in the working directory and environment set (by
+     * default the VM's), its standard output and error as redirected.
      *
      * @return the started program; as a rule it has no window yet (see {@link App#awaitWindow})
-     * @throws java.nio.file.NoSuchFileException when the program does not exist
-     * @throws TrovaskException with {@link ResultCodes#ERR_BAD_ARGUMENT} naming the argument refused,
-     *         {@link ResultCodes#ERR_TEMPLATE_NO_EXE} for a template without ".exe", or
-     *         {@link ResultCodes#ERR_CREATE_PROCESS} when the system cannot start the program
+     * @throws java.nio.file.NoSuchFileException when the program, the working directory or the
+     *         directory of a redirection's file does not exist
+     * @throws TrovaskException with {@link ResultCodes#ERR_BAD_ARGUMENT} naming the argument refused
+     *         (a working directory that is a file, an environment entry the system cannot take),
+     *         {@link ResultCodes#ERR_NOT_EXECUTABLE} for a program that is a directory (nothing is
+     *         started), {@link ResultCodes#ERR_TEMPLATE_NO_EXE} for a template without ".exe",
+     *         {@link ResultCodes#ERR_FILE_OPEN} naming "output" or "error" when a redirection's file
+     *         cannot be opened, or {@link ResultCodes#ERR_CREATE_PROCESS} when the system cannot
+     *         start the program
      */
     public App start() throws IOException {
         if (program.length() > LIMIT) throw refused("program", program, "is longer than " + LIMIT + " characters");
         String line = shapedTemplate();
+        if (directory != null) checkDirectory();
+        String[] entries = environment == null ? null : environmentEntries();
+        String outputFile = fileOf(output, "output"), errorFile = errorToOutput ? null : fileOf(error, "error");
+        int modes = mode(output) | (errorToOutput ? LayerNatives.REDIRECT_TO_OUTPUT : mode(error)) << 4;
         String[] args = documents.toArray(new String[0]);
         int[] record = new int[5];
-        int code = AppUtilsMSVM.nativeLaunchApp(program, "", "", line, record, args.length, args);
+        int code = LayerNatives.nativeStartApp(program, line, args, directory, entries, outputFile, errorFile, modes,
+                                               record);
+        if (code == ResultCodes.ERR_NOT_EXECUTABLE)
+            throw new TrovaskException(program, OPERATION + ": program \"" + program + "\" is not a program", code,
+                                       "program");
+        if (code == ResultCodes.ERR_FILE_ATTRIBUTES && directory != null)
+            throw Failures.noSuchFile(directory, OPERATION);
+        if (code == ResultCodes.ERR_FILE_OPEN) throw redirectionFailure(outputFile, errorFile);
         if (code == ResultCodes.ERR_BAD_ARGUMENT) throw explainRefusal(line);
         if (code == ResultCodes.ERR_CREATE_PROCESS && Failures.missing(program))
             throw Failures.noSuchFile(program, OPERATION);
         Failures.check(code, OPERATION, "program", program);
         return new App(program, record);
+    }
+
+    private void checkDirectory() throws IOException {
+        Failures.whole(OPERATION, "directory", directory);
+        if (directory.isEmpty()) throw refused("directory", directory, "is empty");
+        int attributes = Failures.attributesOf(directory, OPERATION, "directory");
+        if (attributes < 0) throw Failures.noSuchFile(directory, OPERATION);
+        if ((attributes & 0x10) == 0) throw refused("directory", directory, "is not a directory");
+    }
+
+    /** The environment as the system takes it: "NAME=value", SystemRoot added as the JDK adds it. */
+    private String[] environmentEntries() throws TrovaskException {
+        Map<String, String> all = new TreeMap<>(String.CASE_INSENSITIVE_ORDER);
+        all.putAll(environment);
+        String root = System.getenv("SystemRoot");
+        if (!all.containsKey("SystemRoot") && root != null) all.put("SystemRoot", root);
+        List<String> entries = new ArrayList<>(all.size());
+        for (Map.Entry<String, String> e : all.entrySet()) {
+            String name = Objects.requireNonNull(e.getKey(), "environment name");
+            String value = Objects.requireNonNull(e.getValue(), "environment[" + name + "]");
+            String argument = "environment[" + name + "]";
+            if (name.isEmpty()) throw refused(argument, value, "has an empty name");
+            if (name.indexOf('=', 1) >= 0 || name.indexOf('\0') >= 0)
+                throw refused(argument, value, "has a name holding = or U+0000");
+            if (value.indexOf('\0') >= 0) throw refused(argument, value, "holds U+0000");
+            String entry = name + "=" + value;
+            if (entry.length() > ENVIRONMENT_LIMIT)
+                throw refused(argument, value, "is longer than the " + ENVIRONMENT_LIMIT + " characters the system takes");
+            entries.add(entry);
+        }
+        return entries.toArray(new String[0]);
+    }
+
+    private static int mode(ProcessBuilder.Redirect redirect) {
+        switch (redirect.type()) {
+        case WRITE: return LayerNatives.REDIRECT_WRITE;
+        case APPEND: return LayerNatives.REDIRECT_APPEND;
+        default: return LayerNatives.REDIRECT_DEFAULT;
+        }
+    }
+
+    /** The Win32 path of a redirection's file, or null for none. */
+    private static String fileOf(ProcessBuilder.Redirect redirect, String argument) throws TrovaskException {
+        File file = redirect.file();
+        if (file == null) return null;
+        // The null device (Redirect.DISCARD) by its device name, in no directory.
+        String path = file.getPath().equalsIgnoreCase("NUL") ? "NUL" : WinPaths.of(file.toPath());
+        return Failures.whole(OPERATION, argument, path);
+    }
+
+    /** Which redirection's file could not be opened: one whose directory is missing first. */
+    private static IOException redirectionFailure(String outputFile, String errorFile) throws TrovaskException {
+        for (String file : new String[] {outputFile, errorFile}) {
+            if (file == null) continue;
+            int cut = file.lastIndexOf('\\');
+            if (cut > 0 && Failures.attributesOf(file.substring(0, cut), OPERATION, "directory") < 0)
+                return Failures.noSuchFile(file, OPERATION);
+        }
+        List<String> named = new ArrayList<>();
+        if (outputFile != null) named.addAll(Arrays.asList("output", outputFile));
+        if (errorFile != null) named.addAll(Arrays.asList("error", errorFile));
+        return Failures.failure(ResultCodes.ERR_FILE_OPEN, OPERATION + ": opening the file of a redirection",
+                                named.toArray(new String[0]));
     }
 
     private static TrovaskException refused(String argument, String value, String why) {

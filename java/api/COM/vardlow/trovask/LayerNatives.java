@@ -117,6 +117,47 @@ final class LayerNatives {
      */
     static native int nativeCloseApp(int[] appData);
 
+    /** Where a started program's standard output or error goes (nativeStartApp's modes: output | error << 4). */
+    static final int REDIRECT_DEFAULT = 0, REDIRECT_WRITE = 1, REDIRECT_APPEND = 2, REDIRECT_TO_OUTPUT = 3;
+
+    /**
+     * Starts a program as nativeLaunchApp does (the program, a template whose placeholders take the
+     * documents in order), in {@code directory} (null: the VM's current directory), with the
+     * environment {@code environment} ("NAME=value" entries; null: the VM's), its standard output and
+     * error as {@code modes} says (bits 0-3 the output's, 4-7 the error's: REDIRECT_*; a file of a
+     * redirection in {@code output} or {@code error}), and fills the record of five ints.
+     *
+     * @return 0, errBadArgument (a null program, template or documents, a record shorter than 5, a
+     *         string the library refuses, an environment entry with no name or no "=", an unknown
+     *         mode, a missing file of a redirection, a working directory that is a file),
+     *         errNotExecutable (the program is a directory), errFileAttributes (no such working
+     *         directory), errFileOpen (a file of a redirection cannot be opened), or the launch's codes
+     */
+    static native int nativeStartApp(String program, String commandTemplate, String[] documents, String directory,
+                                     String[] environment, String output, String error, int modes, int[] appData);
+
+    /**
+     * Runs a verb of the document's own class on it through the shell ({@code ""}: the class's
+     * default verb; {@code "runas"}: elevated): {@code opened[0]} 1 with the record of the process
+     * the system made (its thread, when found, else 0 and 0), or 0 with the record all zero when
+     * it made none (the document went to a program already running).
+     *
+     * @return 0, errBadArgument, errFileAttributes (no such document), errNoAssociation (no program
+     *         for the verb), errAssociatedAppMissing (the verb's program does not exist),
+     *         errCancelled (the user declined, as the elevation prompt), errOperationFailed
+     */
+    static native int nativeOpenDocument(String document, String verb, int[] appData, int[] opened);
+
+    /**
+     * Ends a launched program's process: {@code forcibly} 1 ends it at once (exit code 1); 0 asks
+     * each of its visible top-level windows to close, as a user would, with {@code asked[0]} how many
+     * were asked. A process that has ended is left as it is.
+     *
+     * @return 0, errBadArgument (the record names no open process, forcibly neither 0 nor 1),
+     *         errOperationFailed (the system refuses to end it)
+     */
+    static native int nativeDestroyApp(int[] appData, int forcibly, int[] asked);
+
     /** Kinds of nativeGetIconImage: a volume's root, an existing file or directory, a file type by name. */
     static final int ICON_VOLUME = 0, ICON_FILE = 1, ICON_TYPE = 2;
 

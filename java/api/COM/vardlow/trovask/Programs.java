@@ -5,7 +5,6 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
-import java.util.Locale;
 import java.util.Objects;
 import java.util.Optional;
 
@@ -17,8 +16,8 @@ import java.util.Optional;
  * Optional<String> editor = Programs.forExtension(".ini");
  * Optional<String> viewer = Programs.forDocument(Paths.get("C:\\Data\\report.txt"));
  * List<Verb> verbs = Programs.verbs(Paths.get(editor.get()));
- * App shown = Programs.open(Paths.get("C:\\Data\\report.txt"));          // as Desktop.open
- * App printed = Programs.open(Paths.get("C:\\Data\\report.txt"), "print");
+ * Optional<App> shown = Programs.open(Paths.get("C:\\Data\\report.txt"));   // as Desktop.open
+ * Optional<App> printed = Programs.open("C:\\Data\\report.txt", "print");
  * }</pre>
  */
 public final class Programs {
@@ -108,60 +107,101 @@ public final class Programs {
     }
 
     /**
-     * Opens a document with its own program, as {@link java.awt.Desktop#open} does: the
-     * program of {@link #forDocument(Path)}, started through a {@link Launcher} with the
-     * command of the document type's "open" verb when the registry gives one for that
-     * program, else with the document as its one argument.
+     * Opens a document with its own program, as {@link java.awt.Desktop#open} does: the default
+     * verb of the document's own file class (usually "open"), run by the shell
+     * ({@code ShellExecuteExW}), as a double click in the shell runs it.
      *
      * @param document the document
-     * @return the started program
+     * @return the process the system made for it, an {@link App} to wait for, read the exit value
+     *         of, end and close; empty when the system made none: the verb handed the document to
+     *         a program already running (over DDE, say), or the shell handled it itself
      * @throws NullPointerException with the message "document" for a null document
      * @throws java.nio.file.NoSuchFileException when the document does not exist
-     * @throws TrovaskException with {@link ResultCodes#ERR_NO_APPLICATION} when no program
-     *         handles it, or as {@link Launcher#start()}
+     * @throws TrovaskException with {@link ResultCodes#ERR_NO_APPLICATION} when no program opens
+     *         it, else as {@link #open(String, String)}
      */
-    public static App open(Path document) throws IOException {
-        return start(Objects.requireNonNull(document, "document"), null);
+    public static Optional<App> open(Path document) throws IOException {
+        return open(WinPaths.of(Objects.requireNonNull(document, "document")));
     }
 
     /**
-     * Runs a verb of a document's type on the document, such as "print" or "edit": the
-     * command of that verb of the registry, for the type's program (that of
-     * {@link #forDocument(Path)}), started through a {@link Launcher}.
+     * Opens a document with its own program, as {@link #open(Path)}.
+     *
+     * @param document the document, as a Win32 path
+     * @return the process the system made, or empty when it made none
+     * @throws NullPointerException with the message "document" for a null document
+     * @throws java.nio.file.NoSuchFileException when the document does not exist
+     * @throws TrovaskException as {@link #open(Path)}
+     */
+    public static Optional<App> open(String document) throws IOException {
+        return run(Objects.requireNonNull(document, "document"), null);
+    }
+
+    /**
+     * Runs a verb of the document's own file class on it through the shell, such as "print",
+     * "edit", or "runas" (run elevated, after the system's prompt where there is one), as
+     * {@link #open(Path)} runs the default verb. The verb is looked up where the shell looks it
+     * up: under the class the document's extension names (and the shell's own verbs).
+     *
+     * <pre>{@code
+     * Optional<App> setup = Programs.open(Paths.get("C:\\Downloads\\setup.exe"), "runas");
+     * if (setup.isPresent())
+     *     try (App app = setup.get()) {
+     *         System.out.println("exit value " + app.waitFor());
+     *     }
+     * }</pre>
+     *
+     * <p>The program gets no console or standard handle of the VM: a console program gets a
+     * console of its own (as the shell gives it), any other none.
      *
      * @param document the document
      * @param verb the verb's name, in any case
-     * @return the started program
+     * @return the process the system made, or empty when it made none (see {@link #open(Path)})
      * @throws NullPointerException with the message "document" or "verb" for a null argument
      * @throws java.nio.file.NoSuchFileException when the document does not exist
-     * @throws TrovaskException with {@link ResultCodes#ERR_NO_APPLICATION} when no program
-     *         handles the document, {@link ResultCodes#ERR_NO_ASSOCIATION} when its type has
-     *         no such verb for that program, or as {@link Launcher#start()}
+     * @throws TrovaskException as {@link #open(String, String)}
      */
-    public static App open(Path document, String verb) throws IOException {
+    public static Optional<App> open(Path document, String verb) throws IOException {
         Objects.requireNonNull(document, "document");
-        return start(document, Objects.requireNonNull(verb, "verb"));
+        return open(WinPaths.of(document), verb);
     }
 
-    private static App start(Path document, String verb) throws IOException {
-        String path = WinPaths.of(document);
+    /**
+     * Runs a verb of the document's own file class on it, as {@link #open(Path, String)}.
+     *
+     * @param document the document, as a Win32 path
+     * @param verb the verb's name, in any case
+     * @return the process the system made, or empty when it made none
+     * @throws NullPointerException with the message "document" or "verb" for a null argument
+     * @throws java.nio.file.NoSuchFileException when the document does not exist
+     * @throws TrovaskException with {@link ResultCodes#ERR_NO_ASSOCIATION} when no program runs
+     *         that verb for the document, {@link ResultCodes#ERR_CANCELLED} when the user declined
+     *         (the elevation prompt of "runas"), {@link ResultCodes#ERR_ASSOCIATED_APP_MISSING}
+     *         when the verb's program does not exist, {@link ResultCodes#ERR_BAD_ARGUMENT} naming
+     *         "document" or "verb" for one that is empty or longer than 511 characters, or
+     *         {@link ResultCodes#ERR_OPERATION_FAILED} when the shell fails otherwise
+     */
+    public static Optional<App> open(String document, String verb) throws IOException {
+        Objects.requireNonNull(document, "document");
+        return run(document, Objects.requireNonNull(verb, "verb"));
+    }
+
+    private static Optional<App> run(String document, String verb) throws IOException {
         String operation = verb == null ? "opening" : "running the verb \"" + verb + "\"";
-        Optional<String> program = forDocument(path);
-        if (!program.isPresent())
-            throw Failures.failure(ResultCodes.ERR_NO_APPLICATION, operation, "document", path);
-        String name = document.getFileName() == null ? "" : document.getFileName().toString();
-        int dot = name.lastIndexOf('.');
-        String extension = dot < 0 ? "" : name.substring(dot).toLowerCase(Locale.ROOT);
-        String wanted = verb == null ? "open" : verb.toLowerCase(Locale.ROOT);
-        Launcher launcher = new Launcher(program.get()).documents(path);
-        for (Verb v : verbs(program.get()))
-            if (v.extension().toLowerCase(Locale.ROOT).equals(extension)
-                && v.verb().toLowerCase(Locale.ROOT).equals(wanted))
-                return launcher.verb(v).start();
-        if (verb != null)
-            throw Failures.failure(ResultCodes.ERR_NO_ASSOCIATION, operation, "document", path, "program",
-                                   program.get());
-        return launcher.start();
+        if (document.isEmpty()) throw Failures.refused(operation, "document", document, "is empty");
+        if (verb != null && verb.isEmpty()) throw Failures.refused(operation, "verb", verb, "is empty");
+        Failures.whole(operation, "document", document);
+        if (verb != null) Failures.whole(operation, "verb", verb);
+        int[] record = new int[5], opened = new int[1];
+        int code = LayerNatives.nativeOpenDocument(document, verb == null ? "" : verb, record, opened);
+        if (code == ResultCodes.ERR_FILE_ATTRIBUTES) throw Failures.noSuchFile(document, operation);
+        // Without a verb named, no program for the default verb is no program for the document.
+        if (verb == null && code == ResultCodes.ERR_NO_ASSOCIATION) code = ResultCodes.ERR_NO_APPLICATION;
+        if (verb == null)
+            Failures.check(code, operation, "document", document);
+        else
+            Failures.check(code, operation, "document", document, "verb", verb);
+        return opened[0] == 1 ? Optional.of(new App(document, record)) : Optional.empty();
     }
 
     /**

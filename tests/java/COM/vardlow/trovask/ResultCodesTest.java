@@ -41,7 +41,7 @@ public class ResultCodesTest {
             assertTrue(line, m.matches());
             rows.add(new Row(m.group(1), (int) Long.parseLong(m.group(2), 16), m.group(3)));
         }
-        assertEquals(44, rows.size());
+        assertEquals(45, rows.size());
         return rows;
     }
 
@@ -98,6 +98,8 @@ public class ResultCodesTest {
               "errNoMatch (0x20000027): FindFirstFileA found nothing" },
             { ResultCodes.ERR_BAD_ARGUMENT, "errBadArgument", "an argument is unusable",
               "errBadArgument (0x20000009): an argument is unusable" },
+            { ResultCodes.ERR_CANCELLED, "errCancelled", "the user declined (ERROR_CANCELLED), such as an elevation",
+              "errCancelled (0x2000002f): the user declined (ERROR_CANCELLED), such as an elevation" },
             // The two gaps of the numbering, the display-name miss, others.
             // A value outside the table is named by its hexadecimal form, never null.
             { 0x2000000e, "0x2000000e", null, "0x2000000e (not a result code)" },
@@ -113,7 +115,7 @@ public class ResultCodesTest {
             assertEquals(c[3], ResultCodes.describe(code));
             assertEquals(c[2] != null, ResultCodes.isResultCode(code));
         }
-        assertFalse(ResultCodes.isResultCode(0x2000002f));
+        assertFalse(ResultCodes.isResultCode(0x20000030));
     }
 
     /**

@@ -99,16 +99,23 @@ public class ApiAppsTest {
     @Test
     public void aDocumentOpenedWithItsProgramAndAVerb() throws Exception {
         Path document = Files.write(scratch.getRoot().toPath().resolve("open me" + ext), new byte[0]);
-        App app = Programs.open(document);
+        App app = Programs.open(document).get();
         List<String> lines = awaitRecord(document);
         assertEquals(app.processId(), Integer.parseInt(lines.get(0)));
+        assertEquals(app.pid(), Long.parseLong(lines.get(0)));
         assertTrue(lines.get(2), lines.get(2).endsWith(" \"" + win(document) + "\""));
+        assertEquals(0, app.waitFor());
+        app.close();
 
-        Files.write(document, new byte[0]);
-        app = Programs.open(document, "PRINT");
-        lines = awaitRecord(document);
+        // The verb is the document's class's, in any case, by the String form too. Its command
+        // leaves %1 unquoted, and the shell puts the path there as it is: one without blanks.
+        Path printed = Files.write(scratch.getRoot().toPath().resolve("print" + ext), new byte[0]);
+        app = Programs.open(win(printed), "PRINT").get();
+        lines = awaitRecord(printed);
         assertEquals(app.processId(), Integer.parseInt(lines.get(0)));
-        assertTrue("the print verb's command: " + lines.get(2), lines.get(2).endsWith(" \"" + win(document) + "\" /p"));
+        assertTrue("the print verb's command: " + lines.get(2), lines.get(2).endsWith(" " + win(printed) + " /p"));
+        assertEquals(0, app.waitFor());
+        app.close();
 
         try {
             Programs.open(document, "edit");
@@ -351,8 +358,9 @@ public class ApiAppsTest {
         CompletableFuture<App> exit = app.onExit();
         app.close();
         app.close(); // once is enough; again does nothing
+        assertFalse("a closed App no longer follows its process", app.isAlive());
         try {
-            app.isAlive();
+            app.exitValue();
             fail("asked a closed process");
         } catch (IllegalStateException expected) {
             // its handle is gone
