@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/delay_load.h"
 #include "core/unique.h"
 
 namespace {
@@ -64,6 +65,7 @@ ResultCode iNativeDestroyApp(const NativeAppData* record, bool forcibly, int32_t
         // It may have ended meanwhile, which is what was asked.
         return WaitForSingleObject(record->process.hProcess, 0) == WAIT_OBJECT_0 ? errNone : errOperationFailed;
     }
+    if (!delayedDllsLoaded(kUser32)) return errOperationFailed;
     CloseRequest request = {record->process.dwProcessId, 0};
     EnumWindows(askToClose, reinterpret_cast<LPARAM>(&request));
     *asked = request.asked;

@@ -6,6 +6,7 @@
 #include "app_control.h"
 #include "core/codepage.h"
 #include "core/debug_output.h"
+#include "core/delay_load.h"
 #include "core/diagnostics.h"
 #include "core/unique.h"
 #include "files/long_path.h"
@@ -69,6 +70,7 @@ ResultCode iNativeOpenDocument(const wchar_t* document, const wchar_t* verb, Nat
 {
     *record = NativeAppData{};
     *opened = false;
+    if (!delayedDllsLoaded(kShell32 | kOle32 | kUser32)) return errOperationFailed;
     // The shell's verbs may be handled by COM objects, which want an
     // apartment without OLE 1 DDE; a thread already in another apartment
     // carries on in it.
