@@ -15,8 +15,8 @@
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/builds.h"
-#include "support/process_state.h"
 #include "support/gui_fixture.h"
+#include "support/process_state.h"
 #include "support/std_handles.h"
 
 using host::Ref;
