@@ -388,11 +388,9 @@ public class ApiAppsTest {
     public void browsingReturnsOnceTheUriIsHandedOverEvenToAHandlerThatFails() throws Exception {
         String failing = scheme + "fails";
         Path marker = scratch.getRoot().toPath().resolve("handled.txt");
-        setClassesValue(failing, "URL:trovask api test, failing");
         // Written under another name and renamed, so that it is read whole.
-        setClassesValue(failing + "\\shell\\open\\command", "C:\\windows\\system32\\cmd.exe /c echo %1>\""
-                                                                + win(marker) + ".part\"&ren \"" + win(marker)
-                                                                + ".part\" handled.txt&exit 1");
+        setUrlScheme(failing, "C:\\windows\\system32\\cmd.exe /c echo %1>\"" + win(marker) + ".part\"&ren \""
+                                  + win(marker) + ".part\" handled.txt&exit 1");
         URI uri = URI.create(failing + ":/the%20page");
         try {
             Browser.browse(uri);
