@@ -1,10 +1,12 @@
 #pragma once
 // The bodies of the typed layer's own natives (src/layer_natives.inc;
-// workers: files/file_record, apps/app_process, display/icon_images). Only
+// workers: files/file_record, apps/app_process, display/icon_images; the
+// shell's in binding/shell.h). Only
 // the JNI build instantiates them. Their strings reach the system in UTF-16.
 #include "apps/app_process.h"
 #include "binding/app_control.h"
 #include "binding/shapes.h"
+#include "binding/shell.h"
 #include "display/icon_images.h"
 #include "files/file_record.h"
 
