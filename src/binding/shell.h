@@ -17,6 +17,7 @@ int32_t nativeGetKnownFolder(Abi& abi, int32_t folder, int32_t create, Strings<A
 {
     if (!abi.hasLength(path, 1) || !abi.hasLength(result, 1)) return errBadArgument;
     if (create != 0 && create != 1) return errBadArgument;
+    if (folder < 0 || folder >= kKnownFolderCount) return errBadArgument;
 
     UniqueCoTaskString found;
     HRESULT hr = S_OK;
@@ -39,11 +40,13 @@ int32_t nativeGetTypeName(Abi& abi, String<Abi> pathOrExtension, int32_t byExten
     if (ResultCode rc = abi.copyIn(pathOrExtension, buffer, kPathBufferSize)) return rc;
     wchar_t typeName[kTypeNameUnits];
     ResultCode rc = iNativeGetTypeName(buffer, byExtension == 1, typeName);
+    if (rc == errBadArgument) return rc;  // a refusal writes nothing
     if (ResultCode stored = abi.storeString(name, 0, typeName)) return stored;
     return rc;
 }
 
-// outcome[0]: why the item stayed (0 when moved), outcome[1]: the system's code.
+// outcome[0]: why the item stayed (0 when moved), outcome[1]: the system's
+// code. A refusal (errBadArgument) writes nothing, here and below.
 template <class Abi>
 int32_t nativeMoveToRecycleBin(Abi& abi, String<Abi> path, Ints<Abi> outcome)
 {
@@ -55,12 +58,13 @@ int32_t nativeMoveToRecycleBin(Abi& abi, String<Abi> path, Ints<Abi> outcome)
     int32_t reason = 0;
     uint32_t error = 0;
     ResultCode rc = iNativeMoveToRecycleBin(buffer, &reason, &error);
+    if (rc == errBadArgument) return rc;
     const int32_t values[2] = {reason, static_cast<int32_t>(error)};
     abi.storeInts(outcome, 0, 2, values);
     return rc;
 }
 
-constexpr int32_t kLinkTexts = 5;   // target, arguments, working directory, description, icon location
+constexpr int32_t kLinkTexts = 5;  // target, arguments, working directory, description, icon location
 constexpr int32_t kLinkValues = 5;  // icon index, show command, hotkey, target exists, HRESULT
 
 // texts[0..4] and values[0..4] go out on success; values[4], the HRESULT of
@@ -76,11 +80,12 @@ int32_t nativeReadShellLink(Abi& abi, String<Abi> linkPath, Strings<Abi> texts, 
     LinkFields fields;
     HRESULT hr = S_OK;
     ResultCode rc = iNativeReadShellLink(link, &fields, &hr);
+    if (rc == errBadArgument) return rc;
     const int32_t failure = static_cast<int32_t>(hr);
     abi.storeInts(values, kLinkValues - 1, 1, &failure);
     if (rc != errNone) return rc;
-    const wchar_t* strings[kLinkTexts] = {fields.target, fields.arguments, fields.workingDirectory,
-                                          fields.description, fields.iconLocation};
+    const wchar_t* strings[kLinkTexts] = {fields.target, fields.arguments, fields.workingDirectory, fields.description,
+                                          fields.iconLocation};
     for (int32_t i = 0; i < kLinkTexts; ++i)
         if (ResultCode stored = abi.storeString(texts, i, strings[i])) return stored;
     const int32_t numbers[kLinkValues - 1] = {fields.iconIndex, fields.showCommand, fields.hotkey,
@@ -107,8 +112,7 @@ int32_t nativeWriteShellLink(Abi& abi, String<Abi> linkPath, String<Abi> target,
                              String<Abi> workingDirectory, String<Abi> description, String<Abi> iconLocation,
                              Ints<Abi> values)
 {
-    if (!linkPath || !target || !arguments || !workingDirectory || !description || !iconLocation)
-        return errBadArgument;
+    if (!linkPath || !target || !arguments || !workingDirectory || !description || !iconLocation) return errBadArgument;
     if (!abi.hasLength(values, 4)) return errBadArgument;
 
     wchar_t link[MAX_PATH];
@@ -130,6 +134,7 @@ int32_t nativeWriteShellLink(Abi& abi, String<Abi> linkPath, String<Abi> target,
     fields.hotkey = numbers[2];
     HRESULT hr = S_OK;
     ResultCode rc = iNativeWriteShellLink(link, &fields, &hr);
+    if (rc == errBadArgument) return rc;
     const int32_t failure = static_cast<int32_t>(hr);
     abi.storeInts(values, 3, 1, &failure);
     return rc;

@@ -182,8 +182,8 @@ struct LinkObject {
 
 HRESULT makeLinkObject(LinkObject* object)
 {
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  object->link.putVoid());
+    HRESULT hr =
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, object->link.putVoid());
     if (FAILED(hr)) return hr;
     return object->link->QueryInterface(IID_IPersistFile, object->file.putVoid());
 }
@@ -193,6 +193,24 @@ bool fits(const wchar_t* text, size_t units) { return std::wcslen(text) < units;
 bool isShowCommand(int32_t command)
 {
     return command == SW_SHOWNORMAL || command == SW_SHOWMINNOACTIVE || command == SW_SHOWMAXIMIZED;
+}
+
+// The show command of the link file's own header (ShowCommand, offset 0x3C
+// of its 76-byte header), or `fallback` when it cannot be read. This
+// system's IShellLinkW::Load sets the show command to SW_SHOWNORMAL
+// whatever the file holds (tools/repro/link_show_command_lost.cpp).
+int32_t headerShowCommand(const wchar_t* linkPath, int32_t fallback)
+{
+    UniqueHandle file(CreateFileW(linkPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    unsigned char header[0x4C];
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), header, sizeof header, &read, nullptr) || read != sizeof header) return fallback;
+    auto word = [&](int at) {
+        return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+                                    static_cast<uint32_t>(header[at + 3]) << 24);
+    };
+    return word(0) == 0x4C ? word(0x3C) : fallback;
 }
 
 // A getter's text, terminated within its buffer whatever the getter did.
@@ -243,7 +261,7 @@ ResultCode iNativeReadShellLink(const wchar_t* linkPath, LinkFields* fields, HRE
     terminate(fields->description);
     terminate(fields->iconLocation);
     fields->iconIndex = icon;
-    fields->showCommand = show;
+    fields->showCommand = headerShowCommand(wide, show);
     fields->hotkey = hotkey;
     hr = S_OK;
     return errNone;

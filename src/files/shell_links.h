@@ -24,8 +24,8 @@
 
 // A link in full, as IShellLinkW holds it. Texts are UTF-16, each at most
 // its buffer's units less the terminator.
-constexpr size_t kLinkPathUnits = MAX_PATH;         // target, working directory, icon location
-constexpr size_t kLinkTextUnits = INFOTIPSIZE;      // arguments, description
+constexpr size_t kLinkPathUnits = MAX_PATH;  // target, working directory, icon location
+constexpr size_t kLinkTextUnits = INFOTIPSIZE;  // arguments, description
 struct LinkFields {
     wchar_t target[kLinkPathUnits];  // the long path, exactly; "" for an object with no file-system path
     wchar_t arguments[kLinkTextUnits];
@@ -34,8 +34,8 @@ struct LinkFields {
     wchar_t iconLocation[kLinkPathUnits];
     int32_t iconIndex;
     int32_t showCommand;  // SW_SHOWNORMAL, SW_SHOWMINNOACTIVE or SW_SHOWMAXIMIZED (others as stored)
-    int32_t hotkey;       // virtual key in the low byte, HOTKEYF_ modifiers in the high byte
-    bool targetExists;    // whether something has the target's path now
+    int32_t hotkey;  // virtual key in the low byte, HOTKEYF_ modifiers in the high byte
+    bool targetExists;  // whether something has the target's path now
 };
 
 // Reads the link file at linkPath as it is (not resolved: a target that

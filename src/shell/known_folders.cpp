@@ -7,11 +7,10 @@
 namespace {
 // Index = the Java enum's ordinal.
 const KNOWNFOLDERID* const kFolders[kKnownFolderCount] = {
-    &FOLDERID_Documents,    &FOLDERID_Downloads,     &FOLDERID_Desktop,     &FOLDERID_Pictures,
-    &FOLDERID_Music,        &FOLDERID_Videos,        &FOLDERID_RoamingAppData, &FOLDERID_LocalAppData,
-    &FOLDERID_ProgramFiles, &FOLDERID_Startup,       &FOLDERID_SendTo,      &FOLDERID_Templates,
-    &FOLDERID_Fonts,        &FOLDERID_Windows,       &FOLDERID_System,      &FOLDERID_Public,
-    &FOLDERID_ProgramData,  &FOLDERID_ProgramFilesX86, &FOLDERID_Programs,
+    &FOLDERID_Documents, &FOLDERID_Downloads,      &FOLDERID_Desktop,         &FOLDERID_Pictures,     &FOLDERID_Music,
+    &FOLDERID_Videos,    &FOLDERID_RoamingAppData, &FOLDERID_LocalAppData,    &FOLDERID_ProgramFiles, &FOLDERID_Startup,
+    &FOLDERID_SendTo,    &FOLDERID_Templates,      &FOLDERID_Fonts,           &FOLDERID_Windows,      &FOLDERID_System,
+    &FOLDERID_Public,    &FOLDERID_ProgramData,    &FOLDERID_ProgramFilesX86, &FOLDERID_Programs,
 };
 
 bool isDirectory(const wchar_t* path)

@@ -19,5 +19,4 @@ constexpr int32_t kKnownFolderCount = 19;
 // it would be; a folder the shell does not define here gives errNoMatch
 // with *path empty. *result is the shell's HRESULT. A number outside the
 // table gives errBadArgument; any other failure errOperationFailed.
-[[nodiscard]] ResultCode iNativeGetKnownFolder(int32_t folder, bool create, UniqueCoTaskString* path,
-                                               HRESULT* result);
+[[nodiscard]] ResultCode iNativeGetKnownFolder(int32_t folder, bool create, UniqueCoTaskString* path, HRESULT* result);

@@ -10,8 +10,8 @@
 // Why an item stayed (the worker's *reason when it answers errOperationFailed).
 enum RecycleReason : int32_t {
     kRecycleMoved = 0,
-    kRecycleInUse = 1,   // open elsewhere without delete sharing
-    kRecycleNoBin = 2,   // its volume has no bin the shell can reach
+    kRecycleInUse = 1,  // open elsewhere without delete sharing
+    kRecycleNoBin = 2,  // its volume has no bin the shell can reach
     kRecycleFailed = 3,  // the shell's move failed; the item is still there
 };
 

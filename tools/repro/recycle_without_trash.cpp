@@ -19,9 +19,9 @@
 // later XDG_DATA_HOME values change nothing. IFileOperation's
 // SetOperationFlags, DeleteItem and PerformOperations answer E_NOTIMPL.
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
