@@ -296,7 +296,7 @@ TEST_P(ShellTest, TypeNameOfNothingIsNoMatchAndUnusableSubjectsAreRefused)
 // A link in full, every field outside the code page and the arguments 1,000
 // units long, written and read back exactly.
 struct Link {
-    std::wstring target, arguments, workingDirectory, description, iconLocation;
+    std::wstring target = {}, arguments = {}, workingDirectory = {}, description = {}, iconLocation = {};
     int32_t iconIndex = 0, showCommand = SW_SHOWNORMAL, hotkey = 0;
 };
 
