@@ -67,6 +67,17 @@ public enum KnownFolder {
      * @throws TrovaskException when the shell cannot answer
      */
     public Path path() throws IOException {
+        return WinPaths.toPath(resolve(false));
+    }
+
+    /**
+     * The folder's path as {@link #path()}, as a Win32 path.
+     *
+     * @return its absolute Win32 path, such as {@code C:\Users\ann\Downloads}
+     * @throws java.nio.file.NoSuchFileException as {@link #path()}
+     * @throws TrovaskException as {@link #path()}
+     */
+    public String location() throws IOException {
         return resolve(false);
     }
 
@@ -79,10 +90,21 @@ public enum KnownFolder {
      * @throws TrovaskException when the shell cannot answer or cannot make the folder
      */
     public Path createIfMissing() throws IOException {
+        return WinPaths.toPath(resolve(true));
+    }
+
+    /**
+     * The folder's path as {@link #createIfMissing()} (made when missing), as a Win32 path.
+     *
+     * @return its absolute Win32 path, now an existing directory
+     * @throws java.nio.file.NoSuchFileException as {@link #createIfMissing()}
+     * @throws TrovaskException as {@link #createIfMissing()}
+     */
+    public String locationCreated() throws IOException {
         return resolve(true);
     }
 
-    private Path resolve(boolean create) throws IOException {
+    private String resolve(boolean create) throws IOException {
         String operation = create ? "making the known folder " + name() : "finding the known folder " + name();
         String[] path = new String[1];
         int[] result = new int[1];
@@ -90,6 +112,6 @@ public enum KnownFolder {
         if (code == ResultCodes.ERR_NO_MATCH)
             throw Failures.noSuchFile(path[0] == null || path[0].isEmpty() ? name() : path[0], operation);
         Failures.check(code, operation, "folder", name());
-        return WinPaths.toPath(path[0]);
+        return path[0];
     }
 }
