@@ -180,8 +180,11 @@ struct LinkObject {
     ComPtr<IPersistFile> file;
 };
 
-HRESULT makeLinkObject(LinkObject* object)
+// A link object in the apartment entered for the call (declared before the
+// object, so that it is left after the object is released).
+HRESULT makeLinkObject(const ComApartment& apartment, LinkObject* object)
 {
+    if (!comReady(apartment)) return apartment.result();
     HRESULT hr =
         CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, object->link.putVoid());
     if (FAILED(hr)) return hr;
@@ -232,13 +235,9 @@ ResultCode iNativeReadShellLink(const wchar_t* linkPath, LinkFields* fields, HRE
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return errNoMatch;
     }
     ComApartment apartment;
-    if (!comReady(apartment)) {
-        *result = apartment.result();
-        return errOperationFailed;
-    }
     LinkObject object;
     HRESULT& hr = *result;
-    if (FAILED(hr = makeLinkObject(&object))) return errOperationFailed;
+    if (FAILED(hr = makeLinkObject(apartment, &object))) return errOperationFailed;
     if (FAILED(hr = object.file->Load(wide, STGM_READ))) return errOperationFailed;
     IShellLinkW* link = object.link.get();
 
@@ -278,13 +277,9 @@ ResultCode iNativeWriteShellLink(const wchar_t* linkPath, const LinkFields* fiel
         return errBadArgument;
     if (!isShowCommand(fields->showCommand) || fields->hotkey < 0 || fields->hotkey > 0xFFFF) return errBadArgument;
     ComApartment apartment;
-    if (!comReady(apartment)) {
-        *result = apartment.result();
-        return errOperationFailed;
-    }
     LinkObject object;
     HRESULT& hr = *result;
-    if (FAILED(hr = makeLinkObject(&object))) return errOperationFailed;
+    if (FAILED(hr = makeLinkObject(apartment, &object))) return errOperationFailed;
     IShellLinkW* link = object.link.get();
     if (FAILED(hr = link->SetPath(fields->target)) || FAILED(hr = link->SetArguments(fields->arguments)) ||
         FAILED(hr = link->SetWorkingDirectory(fields->workingDirectory)) ||

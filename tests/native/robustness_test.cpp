@@ -64,7 +64,7 @@ std::vector<Kind> parameterKinds(std::string_view d)
 }
 
 // What random input may not do to this machine: start programs, open URLs,
-// write links outside the scratch directory, or act on handles, windows and
+// write links outside the scratch directory, move anything to a bin, or act on handles, windows and
 // processes that are not the test's own.
 enum class Restriction {
     None,
@@ -78,6 +78,8 @@ Restriction restrictionOf(const std::string& native)
 {
     static const std::map<std::string, Restriction> table = {
         {host::natives::nativeLaunchURL.name, Restriction::ArgumentChecksOnly},
+        // An item it takes would go to a bin outside the scratch directory.
+        {host::natives::nativeMoveToRecycleBin.name, Restriction::ArgumentChecksOnly},
         {host::natives::nativeFindNextFile.name, Restriction::HandleFirst},
         {host::natives::nativeFindClose.name, Restriction::HandleFirst},
         {host::natives::nativeVIPVerQueryValue.name, Restriction::HandleFirst},
@@ -94,7 +96,8 @@ bool writesToPath(const std::string& native, size_t parameter)
     return ((native == host::natives::nativeCreateFileAlias.name ||
              native == host::natives::nativeCreateVolumeAlias.name) &&
             parameter == 1) ||
-           (native == host::natives::nativeFindAppsByExtension.name && parameter == 1);
+           (native == host::natives::nativeFindAppsByExtension.name && parameter == 1) ||
+           (native == host::natives::nativeWriteShellLink.name && parameter == 0);
 }
 
 struct Sweep {

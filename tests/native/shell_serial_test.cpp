@@ -28,21 +28,6 @@ using host::Ref;
 
 namespace {
 
-#define TROVASK_LAYER_ONLY()                                                                    \
-    do {                                                                                        \
-        if (!this->jni()) GTEST_SKIP() << "the RNI builds have no layer natives (BindingTest)"; \
-    } while (false)
-
-// The shell's recycling finds the trash folder once per process, from
-// XDG_DATA_HOME (else the real home's): a process of this suite that has
-// not been given a home of its own gets one without a trash folder, so
-// that nothing here ever reaches the user's.
-const bool gHomeOfItsOwn = [] {
-    if (GetEnvironmentVariableW(L"XDG_DATA_HOME", nullptr, 0) == 0)
-        SetEnvironmentVariableW(L"XDG_DATA_HOME", L"/nonexistent/trovask-tests-have-no-trash");
-    return true;
-}();
-
 // A refusal of what a string holds: it is read first, and then nothing is
 // written.
 ::testing::AssertionResult refusedAfterReading(host::Vm& vm, int32_t code, std::initializer_list<Output> outputs)
@@ -497,7 +482,7 @@ DWORD runInHome(const std::wstring& home, const wchar_t* condition)
         CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
     SetEnvironmentVariableW(L"TROVASK_TEST_TRASH", nullptr);
     SetEnvironmentVariableW(L"TROVASK_TEST_HOME", nullptr);
-    SetEnvironmentVariableW(L"XDG_DATA_HOME", L"/nonexistent/trovask-tests-have-no-trash");
+    SetEnvironmentVariableW(L"XDG_DATA_HOME", kHomeWithoutTrash);
     if (!started) return 0xFFFFFFFF;
     WaitForSingleObject(process.hProcess, 120000);
     DWORD exitCode = 0xFFFFFFFF;
