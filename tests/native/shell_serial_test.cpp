@@ -465,13 +465,13 @@ std::wstring unixPathOf(const std::wstring& windowsPath)
     return path;
 }
 
-// Runs this suite's RecycleBinInAHome cases in a new process whose directory
+// Runs this suite's RecycleBinInAHome cases (trovaskSN's: the others skip them) in a new process whose directory
 // for data (XDG_DATA_HOME) is `home` (Windows path), with the condition named; its exit code.
 DWORD runInHome(const std::wstring& home, const wchar_t* condition)
 {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=*RecycleBinInAHome*";
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=*RecycleBinInAHome*/trovaskSN";
     SetEnvironmentVariableW(L"XDG_DATA_HOME", unixPathOf(home).c_str());
     SetEnvironmentVariableW(L"TROVASK_TEST_TRASH", condition);
     SetEnvironmentVariableW(L"TROVASK_TEST_HOME", home.c_str());
