@@ -198,22 +198,48 @@ bool isShowCommand(int32_t command)
     return command == SW_SHOWNORMAL || command == SW_SHOWMINNOACTIVE || command == SW_SHOWMAXIMIZED;
 }
 
-// The show command of the link file's own header (ShowCommand, offset 0x3C
-// of its 76-byte header), or `fallback` when it cannot be read. This
-// system's IShellLinkW::Load sets the show command to SW_SHOWNORMAL
-// whatever the file holds (tools/repro/link_show_command_lost.cpp).
-int32_t headerShowCommand(const wchar_t* linkPath, int32_t fallback)
+// The link file read once: the link object loads from its bytes
+// (IPersistStream), and the show command comes from its own header
+// (ShowCommand, offset 0x3C of the 76-byte header): this system's
+// IShellLinkW::Load sets the show command to SW_SHOWNORMAL whatever the
+// file holds (tools/repro/link_show_command_lost.cpp). *showCommand is -1
+// when the bytes hold no such header. A file larger than any link is no link.
+constexpr DWORD kLinkHeaderBytes = 0x4C;
+constexpr LONGLONG kMostLinkBytes = 1 << 20;
+
+HRESULT loadLink(const wchar_t* linkPath, IShellLinkW* link, int32_t* showCommand)
 {
+    *showCommand = -1;
     UniqueHandle file(CreateFileW(linkPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
-    unsigned char header[0x4C];
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return HRESULT_FROM_WIN32(GetLastError());
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return HRESULT_FROM_WIN32(GetLastError());
+    if (size.QuadPart < kLinkHeaderBytes || size.QuadPart > kMostLinkBytes) return E_FAIL;
+    const DWORD bytes = static_cast<DWORD>(size.QuadPart);
+    // The stream owns the block once made (fDeleteOnRelease).
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!block) return E_OUTOFMEMORY;
+    ComPtr<IStream> stream;
+    HRESULT hr = CreateStreamOnHGlobal(block, TRUE, stream.put());
+    if (FAILED(hr)) {
+        GlobalFree(block);
+        return hr;
+    }
+    auto* data = static_cast<unsigned char*>(GlobalLock(block));
     DWORD read = 0;
-    if (!file || !ReadFile(file.get(), header, sizeof header, &read, nullptr) || read != sizeof header) return fallback;
-    auto word = [&](int at) {
-        return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
-                                    static_cast<uint32_t>(header[at + 3]) << 24);
+    const bool whole = data && ReadFile(file.get(), data, bytes, &read, nullptr) && read == bytes;
+    auto word = [&](DWORD at) {
+        return static_cast<int32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
+                                    static_cast<uint32_t>(data[at + 3]) << 24);
     };
-    return word(0) == 0x4C ? word(0x3C) : fallback;
+    if (whole && word(0) == static_cast<int32_t>(kLinkHeaderBytes)) *showCommand = word(0x3C);
+    if (data) GlobalUnlock(block);
+    if (!whole) return E_FAIL;
+    ComPtr<IPersistStream> persist;
+    hr = link->QueryInterface(IID_IPersistStream, persist.putVoid());
+    if (FAILED(hr)) return hr;
+    return persist->Load(stream.get());
 }
 
 // A getter's text, terminated within its buffer whatever the getter did.
@@ -238,8 +264,9 @@ ResultCode iNativeReadShellLink(const wchar_t* linkPath, LinkFields* fields, HRE
     LinkObject object;
     HRESULT& hr = *result;
     if (FAILED(hr = makeLinkObject(apartment, &object))) return errOperationFailed;
-    if (FAILED(hr = object.file->Load(wide, STGM_READ))) return errOperationFailed;
     IShellLinkW* link = object.link.get();
+    int32_t headerShow = -1;
+    if (FAILED(hr = loadLink(wide, link, &headerShow))) return errOperationFailed;
 
     // Read as stored: no Resolve, which would search for a moved target.
     WCHAR target[kTargetUnits];
@@ -260,7 +287,7 @@ ResultCode iNativeReadShellLink(const wchar_t* linkPath, LinkFields* fields, HRE
     terminate(fields->description);
     terminate(fields->iconLocation);
     fields->iconIndex = icon;
-    fields->showCommand = headerShowCommand(wide, show);
+    fields->showCommand = headerShow >= 0 ? headerShow : show;
     fields->hotkey = hotkey;
     hr = S_OK;
     return errNone;
