@@ -27,6 +27,7 @@ bench bench_file_record
 bench bench_icons
 bench bench_find_verbs
 bench bench_load
+bench bench_shell
 # In the real VM (each tree's rig): a walk entry through the natives against
 # the rig's bare JNI walk, in the same VM.
 rig_bench() {

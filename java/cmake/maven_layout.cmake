@@ -1,7 +1,7 @@
 # Lays out com.vardlow:trovask:VERSION as a Maven repository holds it: the jar,
 # its -sources and -javadoc jars and its POM, each with the .sha1 a repository
 # checks it by.
-#   cmake -DLAYOUT=dir -DVERSION=1.0.0 -DJAR=.. -DSOURCES=.. -DJAVADOC=.. -DPOM=.. -P maven_layout.cmake
+#   cmake -DLAYOUT=dir -DVERSION=1.1.0 -DJAR=.. -DSOURCES=.. -DJAVADOC=.. -DPOM=.. -P maven_layout.cmake
 set(dir "${LAYOUT}/com/vardlow/trovask/${VERSION}")
 file(REMOVE_RECURSE "${LAYOUT}")
 file(MAKE_DIRECTORY "${dir}")

@@ -1,7 +1,7 @@
 #pragma once
 // The bodies of the typed layer's own natives (src/layer_natives.inc;
 // workers: files/file_record, apps/app_process, apps/app_start, apps/launch,
-// apps/shell_open, display/icon_images). Only
+// apps/shell_open, display/icon_images; the shell's in binding/shell.h). Only
 // the JNI build instantiates them. Their strings reach the system in UTF-16.
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "binding/launch.h"
 #include "binding/layer_files.h"
 #include "binding/shapes.h"
+#include "binding/shell.h"
 #include "display/icon_images.h"
 #include "files/file_record.h"
 

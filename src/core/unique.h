@@ -171,6 +171,8 @@ using UniqueAttributeList = Unique<LPPROC_THREAD_ATTRIBUTE_LIST, &DeleteProcThre
 // A block from malloc or calloc.
 template <typename T>
 using UniqueMalloc = Unique<T*, &unique_detail::freeBlock>;
+// A string the shell allocated with CoTaskMemAlloc (SHGetKnownFolderPath).
+using UniqueCoTaskString = Unique<PWSTR, &CoTaskMemFree>;
 
 //   UniqueDdeString topic(ddeString(instance, "WWW_OpenURL"));
 using UniqueDdeString = Unique<DdeString, &unique_detail::freeDdeString, &unique_detail::validDdeString>;

@@ -23,11 +23,6 @@ using host::Ref;
 
 namespace {
 
-#define TROVASK_LAYER_ONLY()                                                                    \
-    do {                                                                                        \
-        if (!this->jni()) GTEST_SKIP() << "the RNI builds have no layer natives (BindingTest)"; \
-    } while (false)
-
 class LayerNativesTest : public BuildTest {};
 
 // A FILETIME of the given year with 100 ns ticks that no 2-second or

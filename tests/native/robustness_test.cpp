@@ -64,7 +64,7 @@ std::vector<Kind> parameterKinds(std::string_view d)
 }
 
 // What random input may not do to this machine: start programs, open URLs,
-// write links outside the scratch directory, or act on handles, windows and
+// write links outside the scratch directory, move anything to a bin, or act on handles, windows and
 // processes that are not the test's own.
 enum class Restriction {
     None,
@@ -80,6 +80,8 @@ Restriction restrictionOf(const std::string& native)
         {host::natives::nativeLaunchURL.name, Restriction::ArgumentChecksOnly},
         // The shell opens whatever an existing path names (a directory too).
         {host::natives::nativeOpenDocument.name, Restriction::ArgumentChecksOnly},
+        // An item it takes would go to a bin outside the scratch directory.
+        {host::natives::nativeMoveToRecycleBin.name, Restriction::ArgumentChecksOnly},
         {host::natives::nativeFindNextFile.name, Restriction::HandleFirst},
         {host::natives::nativeFindClose.name, Restriction::HandleFirst},
         {host::natives::nativeVIPVerQueryValue.name, Restriction::HandleFirst},
@@ -98,7 +100,8 @@ bool writesToPath(const std::string& native, size_t parameter)
             parameter == 1) ||
            (native == host::natives::nativeFindAppsByExtension.name && parameter == 1) ||
            // A started program's output and error files.
-           (native == host::natives::nativeStartApp.name && (parameter == 5 || parameter == 6));
+           (native == host::natives::nativeStartApp.name && (parameter == 5 || parameter == 6)) ||
+           (native == host::natives::nativeWriteShellLink.name && parameter == 0);
 }
 
 struct Sweep {

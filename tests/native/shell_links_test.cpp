@@ -229,6 +229,24 @@ TEST_P(ShellLinksTest, LinkThatGivesNoPathIsNotResolved)
     }
 }
 
+// Read in full (the layer's native), the same link is no failure: it reads
+// with an empty target that does not exist, and its other fields as stored.
+TEST_P(ShellLinksTest, LinkThatGivesNoPathReadsInFullWithAnEmptyTarget)
+{
+    TROVASK_LAYER_ONLY();
+    ScratchDir dir;
+    std::string computer = dir.file("computer.lnk");
+    ASSERT_TRUE(writeLinkWithoutPath(computer));
+    host::StringArray texts = vm().stringArray(5);
+    host::IntArray values = vm().intArray(5);
+    ASSERT_CODE(0, host::natives::nativeReadShellLink(vm(), vm().string(computer), texts, values));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ("", vm().stringAt(texts, i)) << i;
+    EXPECT_EQ(SW_SHOWNORMAL, vm().intAt(values, 1));
+    EXPECT_EQ(0, vm().intAt(values, 2));
+    EXPECT_EQ(0, vm().intAt(values, 3));
+    EXPECT_EQ(0, vm().intAt(values, 4));
+}
+
 TEST_P(ShellLinksTest, LinkThatCannotBeSavedIsReportedAndNotWritten)
 {
     ScratchDir dir;

@@ -28,7 +28,19 @@ bool setTimes(const std::string& path, const FILETIME* creation, const FILETIME*
     return h && SetFileTime(h.get(), creation, access, write) != FALSE;
 }
 
-void BuildTest::SetUp() { vm_ = std::make_unique<host::Vm>(host::loadBuild(GetParam())); }
+namespace {
+const bool gHomeWithoutTrash = [] {
+    if (GetEnvironmentVariableW(L"XDG_DATA_HOME", nullptr, 0) == 0)
+        SetEnvironmentVariableW(L"XDG_DATA_HOME", kHomeWithoutTrash);
+    return true;
+}();
+}  // namespace
+
+void BuildTest::SetUp()
+{
+    (void)gHomeWithoutTrash;
+    vm_ = std::make_unique<host::Vm>(host::loadBuild(GetParam()));
+}
 
 void BuildTest::TearDown()
 {

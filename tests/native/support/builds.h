@@ -28,6 +28,20 @@ private:
     INSTANTIATE_TEST_SUITE_P(AllBuilds, suite, ::testing::ValuesIn(host::buildNames()), \
                              [](const ::testing::TestParamInfo<std::string>& i) { return i.param; })
 
+// In a TEST_P of a BuildTest: the typed layer's own natives are trovaskSN's
+// alone (both architectures).
+#define TROVASK_LAYER_ONLY()                                                                    \
+    do {                                                                                        \
+        if (!this->jni()) GTEST_SKIP() << "the RNI builds have no layer natives (BindingTest)"; \
+    } while (false)
+
+// The shell's Recycle Bin here is the desktop's trash folder, found once
+// per process from XDG_DATA_HOME (else the real home's). Every test process
+// starts with XDG_DATA_HOME at this directory, which does not exist, unless
+// it was given one: nothing a test moves to the bin ever reaches the user's
+// (without a trash folder, the library leaves every item where it is).
+constexpr const wchar_t* kHomeWithoutTrash = L"/nonexistent/trovask-tests-have-no-trash";
+
 // A fresh directory under the prefix's temporary directory, removed with
 // everything in it when the object goes.
 struct ScratchDir {

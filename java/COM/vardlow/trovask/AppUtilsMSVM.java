@@ -107,7 +107,7 @@ package COM.vardlow.trovask;
  *     a jar earlier on the class path holds is refused), and written once to
  *     a directory of its own named after the user, the library's version
  *     and a digest of the DLL's content
- *     ({@code trovask-ann-1.0.0-0123456789abcdef}), so that neither other
+ *     ({@code trovask-ann-1.1.0-0123456789abcdef}), so that neither other
  *     users nor other versions share it. That directory lies below
  *     {@code java.io.tmpdir} only when no other user can rename or replace
  *     what lies there (only its owner may write it, or it is sticky, and so
@@ -153,7 +153,7 @@ public final class AppUtilsMSVM {
 
     /**
      * Which build was loaded and from where, for diagnostics: for example
-     * {@code "trovaskSN from C:\Users\ann\AppData\Local\Temp\trovask-ann-1.0.0-0123456789abcdef\trovaskSN.dll"}.
+     * {@code "trovaskSN from C:\Users\ann\AppData\Local\Temp\trovask-ann-1.1.0-0123456789abcdef\trovaskSN.dll"}.
      *
      * @return the build's name and the file or the path it came from
      */

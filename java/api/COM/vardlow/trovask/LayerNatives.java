@@ -170,4 +170,63 @@ final class LayerNatives {
      *         errCreateBitmap (the icon's bits cannot be read)
      */
     static native int nativeGetIconImage(int kind, String path, int side, int[] pixels);
+
+    /**
+     * A known folder's path as the shell resolves it now ({@code folder}: a {@link KnownFolder}'s
+     * ordinal) into {@code path[0]} ("" when the shell names none), the shell's HRESULT into
+     * {@code result[0]}. {@code create} 1 makes a missing folder, 0 does not.
+     *
+     * @return 0, errBadArgument, errNoMatch (the folder does not exist now, its path in
+     *         {@code path[0]}, or the shell defines none here), errOperationFailed
+     */
+    static native int nativeGetKnownFolder(int folder, int create, String[] path, int[] result);
+
+    /** Why an item stayed out of the bin: {@code outcome[0]} of nativeMoveToRecycleBin. */
+    static final int RECYCLE_IN_USE = 1, RECYCLE_NO_BIN = 2, RECYCLE_FAILED = 3;
+
+    /**
+     * Moves a file or directory (a fully qualified path) into its volume's Recycle Bin, never
+     * deleting it for good; {@code outcome[0]} says why an item stayed (RECYCLE_...), {@code outcome[1]}
+     * the system's code.
+     *
+     * @return 0 (moved), errBadArgument (not a fully qualified path below a root, wildcards, 260 or
+     *         more characters), errNoMatch (nothing has that path), errOperationFailed (still there)
+     */
+    static native int nativeMoveToRecycleBin(String path, int[] outcome);
+
+    /** texts of nativeReadShellLink: target, arguments, working directory, description, icon location. */
+    static final int LINK_TEXTS = 5;
+    /** values of nativeReadShellLink: icon index, show command, hotkey, target exists (1/0), HRESULT. */
+    static final int LINK_VALUES = 5;
+
+    /**
+     * A shell link's fields as stored (not resolved) into {@code texts} and {@code values};
+     * {@code values[4]} the HRESULT of the step that failed.
+     *
+     * @return 0, errBadArgument (a link path of 260 or more characters), errNoMatch (no file at
+     *         linkPath), errOperationFailed (no link, or COM cannot start on this thread)
+     */
+    static native int nativeReadShellLink(String linkPath, String[] texts, int[] values);
+
+    /**
+     * Writes (replaces) a shell link; {@code values[0..2]} the icon index, show command
+     * (SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED) and hotkey, {@code values[3]} receives the
+     * HRESULT of the step that failed.
+     *
+     * @return 0, errBadArgument (a text longer than its field, an empty target, another show
+     *         command, a hotkey beyond 16 bits), errOperationFailed (the link cannot be saved)
+     */
+    static native int nativeWriteShellLink(String linkPath, String target, String arguments,
+                                           String workingDirectory, String description, String iconLocation,
+                                           int[] values);
+
+    /**
+     * The shell's name of a file's type into {@code name[0]}: of the existing file or directory
+     * at a path ({@code byExtension} 0), or of any file with an extension such as ".txt"
+     * ({@code byExtension} 1).
+     *
+     * @return 0, errBadArgument (a path of 259 or more characters, an extension not starting with a
+     *         dot or holding a separator), errNoMatch (nothing has that path), errOperationFailed
+     */
+    static native int nativeGetTypeName(String pathOrExtension, int byExtension, String[] name);
 }

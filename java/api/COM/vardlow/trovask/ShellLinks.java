@@ -14,6 +14,10 @@ import java.util.Optional;
  * String target = ShellLinks.resolve(Paths.get("C:\\Users\\ann\\Desktop\\report.lnk")).orElse("(no path)");
  * }</pre>
  *
+ * <p>This is the short form: a target and a link, the target resolved by the
+ * shell and given in short (8.3) form. A link in full (arguments, working
+ * directory, icon, show command, hotkey, the target exactly): {@link ShellLink}.
+ *
  * <p>Each call enters a single-threaded COM apartment on the calling thread
  * and leaves it again, so any thread that is in no apartment or in a
  * single-threaded one suits, plain Java threads among them; on a thread of a

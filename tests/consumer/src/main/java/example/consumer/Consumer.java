@@ -12,7 +12,7 @@ import java.util.Optional;
  * of a DLL (the library's own, when the tests run it) and the C: volume.
  * Exits with 1 when the DLL's version is not the library's.
  *
- *     java -cp trovask-consumer.jar:trovask-1.0.0.jar example.consumer.Consumer DLL
+ *     java -cp trovask-consumer.jar:trovask-1.1.0.jar example.consumer.Consumer DLL
  */
 public final class Consumer {
     public static void main(String[] args) throws IOException {
