@@ -12,16 +12,16 @@
 
 #include "core/bounded_copy.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "files/shell_links.h"
 #include "shell/known_folders.h"
 #include "shell/type_names.h"
 #include "support/builds.h"
 #include "support/gdi_objects.h"
 #include "support/gui_fixture.h"
+#include "support/names.h"
 
 namespace {
-
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 struct Held {
     size_t handles;
@@ -54,7 +54,7 @@ protected:
     {
         target_ = wide(dir_.path()) + L"\\t \u65e5\u672c.txt";
         linkPath_ = wide(dir_.path()) + L"\\l.lnk";
-        CloseHandle(CreateFileW(target_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(UniqueHandle(CreateFileW(target_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
         boundedCopy(fields_.target, kLinkPathUnits, target_.c_str());
         boundedCopy(fields_.arguments, kLinkTextUnits, L"\"a b.txt\"");
         fields_.showCommand = SW_SHOWNORMAL;

@@ -21,6 +21,7 @@
 #include "shell/type_names.h"
 #include "support/builds.h"
 #include "support/gui_fixture.h"
+#include "support/names.h"
 #include "support/refusals.h"
 #include "support/text.h"
 
@@ -37,8 +38,6 @@ namespace {
         if (auto kept = untouched(vm, o); !kept) return kept;
     return ::testing::AssertionSuccess();
 }
-
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 bool existsW(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
