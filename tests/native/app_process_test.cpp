@@ -17,6 +17,7 @@
 
 #include "apps/shell_open.h"
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "support/app_fixtures.h"
 #include "support/gui_fixture.h"
@@ -213,15 +214,16 @@ TEST_P(AppProcessTest, TheProgramInheritsOnlyItsRedirections)
 {
     TROVASK_LAYER_ONLY();
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    HANDLE outRead, outWrite, otherRead, otherWrite;
-    ASSERT_TRUE(CreatePipe(&outRead, &outWrite, &inheritable, 0));
-    ASSERT_TRUE(CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
-    HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
+    UniqueHandle outRead, outWrite, otherRead, otherWrite;
+    ASSERT_TRUE(CreatePipe(outRead.put(), outWrite.put(), &inheritable, 0));
+    ASSERT_TRUE(CreatePipe(otherRead.put(), otherWrite.put(), &inheritable, 0));
+    UniqueHandle event(CreateEventW(&inheritable, TRUE, FALSE, nullptr));
     const HANDLE savedOut = GetStdHandle(STD_OUTPUT_HANDLE), savedErr = GetStdHandle(STD_ERROR_HANDLE);
-    SetStdHandle(STD_OUTPUT_HANDLE, outWrite);
-    SetStdHandle(STD_ERROR_HANDLE, outWrite);
+    SetStdHandle(STD_OUTPUT_HANDLE, outWrite.get());
+    SetStdHandle(STD_ERROR_HANDLE, outWrite.get());
     char eventText[32];
-    std::snprintf(eventText, sizeof eventText, "0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(event)));
+    std::snprintf(eventText, sizeof eventText, "0x%lx",
+                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(event.get())));
 
     StartRequest r;
     r.output = dir_.file("out.txt");
@@ -235,15 +237,13 @@ TEST_P(AppProcessTest, TheProgramInheritsOnlyItsRedirections)
     EXPECT_FALSE(got->handles[eventText]) << "the program holds an inheritable event of the host";
     EXPECT_EQ("1,1", got->wrote);
     EXPECT_EQ("gui_app output\r\ngui_app error\r\n", readFile(*r.output));
-    CloseHandle(outWrite);
-    CloseHandle(otherWrite);
+    outWrite.reset();
+    otherWrite.reset();
     DWORD available = 0;
-    EXPECT_FALSE(PeekNamedPipe(outRead, nullptr, 0, nullptr, &available, nullptr)) << "it holds the host's output";
-    EXPECT_FALSE(PeekNamedPipe(otherRead, nullptr, 0, nullptr, &available, nullptr)) << "it holds another pipe";
+    EXPECT_FALSE(PeekNamedPipe(outRead.get(), nullptr, 0, nullptr, &available, nullptr))
+        << "it holds the host's output";
+    EXPECT_FALSE(PeekNamedPipe(otherRead.get(), nullptr, 0, nullptr, &available, nullptr)) << "it holds another pipe";
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(app.process(), 0)) << "still running";
-    CloseHandle(outRead);
-    CloseHandle(otherRead);
-    CloseHandle(event);
 }
 
 // Refused before anything starts: a directory as the program, a working
@@ -552,11 +552,11 @@ TEST_P(ShellOpenTest, TheProgramGetsNoStandardHandleOfTheHost)
     TROVASK_LAYER_ONLY();
     registerType();
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    HANDLE readEnd, writeEnd;
-    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inheritable, 0));
+    UniqueHandle readEnd, writeEnd;
+    ASSERT_TRUE(CreatePipe(readEnd.put(), writeEnd.put(), &inheritable, 0));
     const HANDLE savedOut = GetStdHandle(STD_OUTPUT_HANDLE), savedErr = GetStdHandle(STD_ERROR_HANDLE);
-    SetStdHandle(STD_OUTPUT_HANDLE, writeEnd);
-    SetStdHandle(STD_ERROR_HANDLE, writeEnd);
+    SetStdHandle(STD_OUTPUT_HANDLE, writeEnd.get());
+    SetStdHandle(STD_ERROR_HANDLE, writeEnd.get());
     const std::string doc = document("handles");
     host::IntArray appData = vm().intArray(5);
     int32_t opened = -1;
@@ -569,11 +569,11 @@ TEST_P(ShellOpenTest, TheProgramGetsNoStandardHandleOfTheHost)
     std::optional<GuiRecord> got = awaitGuiRecord(doc + ".rec");
     ASSERT_TRUE(got);
     EXPECT_EQ("none,none,none", got->standardHandles);
-    CloseHandle(writeEnd);
+    writeEnd.reset();
     DWORD available = 0;
-    EXPECT_FALSE(PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) << "it holds the host's output";
+    EXPECT_FALSE(PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr))
+        << "it holds the host's output";
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(app.process(), 0)) << "still running";
-    CloseHandle(readEnd);
 }
 
 // A verb the shell hands to a program already running (over DDE) makes no

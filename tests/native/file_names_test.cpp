@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "files/file_info.h"
 #include "natives.h"
 #include "support/builds.h"
@@ -24,13 +25,12 @@ std::wstring prefixed(const std::wstring& path) { return L"\\\\?\\" + path; }
 // A file of these bytes last written in `year`, made through the \\?\ form.
 void makeFile(const std::wstring& path, const std::string& bytes, WORD year, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
 {
-    HANDLE file = CreateFileW(prefixed(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << GetLastError();
+    UniqueHandle file(CreateFileW(prefixed(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, file.get()) << GetLastError();
     DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    EXPECT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
     FILETIME time = fileTime(year, 6, 1, 12);
-    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
-    CloseHandle(file);
+    EXPECT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &time));
 }
 
 void makeDirectory(const std::wstring& path) { ASSERT_TRUE(CreateDirectoryW(prefixed(path).c_str(), nullptr)); }

@@ -290,7 +290,7 @@ TEST_P(FindAppsTest, AnExtensionThatIsAPathIsRefusedAndMakesNothing)
     ASSERT_TRUE(CreateDirectoryA((inner + "\\b").c_str(), nullptr));
     // Where "..\\..\\escaped.txt" leads from the temporary file's name.
     const std::string planted = inner + "\\kept.txt";
-    ASSERT_TRUE(CloseHandle(CreateFileA(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    ASSERT_TRUE(UniqueHandle(CreateFileA(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
     for (const char* ext : {"\\..\\..\\escaped.txt", "\\..\\..\\kept.txt", "/../../escaped.txt", ".txt\\",
                             ".txt:stream", "C:.txt", ".t*t", ".t?t", ".t<t", ".t>t", ".t\"t"}) {
         Result r = byExtension(ext, inner + "\\b\\");

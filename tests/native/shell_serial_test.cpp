@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/result_codes.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "shell/known_folders.h"
 #include "shell/recycle_bin.h"
@@ -43,11 +44,10 @@ bool existsW(const std::wstring& path) { return GetFileAttributesW(path.c_str())
 
 bool writeFileW(const std::wstring& path, const std::string& content = "x")
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    UniqueHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!h) return false;
     DWORD written = 0;
-    WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(h);
+    WriteFile(h.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     return true;
 }
 
@@ -151,21 +151,20 @@ class Redirection {
 public:
     Redirection(const wchar_t* valueName, const std::wstring& value) : name_(valueName)
     {
-        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.put(), nullptr);
         DWORD type = 0, size = sizeof old_;
-        had_ = RegQueryValueExW(key_, name_, nullptr, &type, reinterpret_cast<BYTE*>(old_), &size) == 0;
+        had_ = RegQueryValueExW(key_.get(), name_, nullptr, &type, reinterpret_cast<BYTE*>(old_), &size) == 0;
         oldType_ = type;
         oldSize_ = size;
-        set_ = RegSetValueExW(key_, name_, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        set_ = RegSetValueExW(key_.get(), name_, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                               static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == 0;
     }
     ~Redirection()
     {
         if (had_)
-            RegSetValueExW(key_, name_, 0, oldType_, reinterpret_cast<const BYTE*>(old_), oldSize_);
+            RegSetValueExW(key_.get(), name_, 0, oldType_, reinterpret_cast<const BYTE*>(old_), oldSize_);
         else
-            RegDeleteValueW(key_, name_);
-        RegCloseKey(key_);
+            RegDeleteValueW(key_.get(), name_);
     }
     bool set() const { return set_; }
 
@@ -173,7 +172,7 @@ private:
     static constexpr const wchar_t* kKey =
         L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     const wchar_t* name_;
-    HKEY key_ = nullptr;
+    UniqueKey key_;
     wchar_t old_[MAX_PATH * 2] = {};
     DWORD oldType_ = 0, oldSize_ = 0;
     bool had_ = false, set_ = false;
@@ -483,11 +482,10 @@ DWORD runInHome(const std::wstring& home, const wchar_t* condition)
     SetEnvironmentVariableW(L"TROVASK_TEST_HOME", nullptr);
     SetEnvironmentVariableW(L"XDG_DATA_HOME", kHomeWithoutTrash);
     if (!started) return 0xFFFFFFFF;
-    WaitForSingleObject(process.hProcess, 120000);
+    UniqueHandle thread(process.hThread), child(process.hProcess);
+    WaitForSingleObject(child.get(), 120000);
     DWORD exitCode = 0xFFFFFFFF;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(child.get(), &exitCode);
     return exitCode;
 }
 
@@ -548,14 +546,14 @@ TEST_P(RecycleBinInAHome, ItemsGoToTheBinOrStayWhereTheyAre)
     ASSERT_TRUE(writeFileW(held));
     ASSERT_TRUE(writeFileW(other));
     // Open elsewhere without delete sharing: it stays, the others are moved.
-    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    UniqueHandle holder(CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder.get());
 
     int32_t reason = -1;
     EXPECT_CODE(errOperationFailed, recycle(held, &reason));
     EXPECT_EQ(kRecycleInUse, reason);
     EXPECT_TRUE(existsW(held));
-    CloseHandle(holder);
+    holder.reset();
 
     for (const std::wstring& item : {text, sub, other}) {
         SCOPED_TRACE(utf8Of(item));

@@ -427,7 +427,7 @@ TEST_P(UrlLaunchLogging, TheShellRouteOpensTheUrlByItsSchemesClass)
     SetEnvironmentVariableA(variable.c_str(), "leaked");
     // A file named like the scheme in the working directory.
     const std::string named = dir.file(scheme);
-    ASSERT_TRUE(CloseHandle(CreateFileA(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    ASSERT_TRUE(UniqueHandle(CreateFileA(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
     const std::string value = variable.substr(2);
     const struct {
         std::string url, encoded;
