@@ -20,6 +20,7 @@
 #include <string>
 
 #include "clock.h"
+#include "core/unique.h"
 #include "natives.h"
 #include "vm.h"
 
@@ -62,6 +63,8 @@ void bareKnownFolder()
     CoTaskMemFree(path);
 }
 
+// The bare sequences are written out call by call, as a program without the
+// library would write them: they are the floor each native is timed against.
 void bareTypeName(const wchar_t* path)
 {
     HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -119,7 +122,7 @@ int main()
     const std::wstring target = std::wstring(dir) + L"bench_shell_target.txt";
     const std::wstring linkPath = std::wstring(dir) + L"bench_shell.lnk",
                        bareLinkPath = std::wstring(dir) + L"bench_shell_bare.lnk";
-    CloseHandle(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!UniqueHandle(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr))) return 1;
     const std::string narrowTarget(target.begin(), target.end()), narrowLink(linkPath.begin(), linkPath.end());
 
     host::Vm vm(host::loadBuild("trovaskSN"));
